@@ -1,0 +1,10 @@
+# Third-party libraries, all from Debian's packages (tools/packages.txt).
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(PkgConfig REQUIRED)
+if(TESSERA_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(TESSERA_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+endif()
