@@ -1,9 +1,12 @@
 #include "framework/util/Md5.h"
 
+#include "engine/io/FileUtils.h"
+#include "engine/testing/TempDir.h"
 #include "framework/util/DeviceHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -45,6 +48,21 @@ TEST(Md5Test, FeedingInPiecesGivesTheSameDigest) {
         md5.update(std::string_view(bytes).substr(pos, 777));
     }
     EXPECT_EQ(tessera::Md5::toHex(md5.finish()), "bbf1c77538f97ceeb1e03126edaa3594");
+}
+
+TEST(Md5Test, FileDigestStreamsTheBytesAndFailsEmpty) {
+    engine::testing::TempDir dir(false);
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i) {
+        bytes.push_back(static_cast<char>(i % 251));
+    }
+    std::ofstream(dir.file("blob.bin"), std::ios::binary) << bytes;
+    std::ofstream(dir.file("empty.bin"), std::ios::binary).flush();
+
+    EXPECT_EQ(tessera::computeFileMD5(dir.file("blob.bin")), "u/HHdTj5fO6x4DEm7ao1lA==");
+    EXPECT_EQ(tessera::computeFileMD5(dir.file("empty.bin")), "1B2M2Y8AsgTpgAmY7PhCfg==");
+    EXPECT_EQ(tessera::computeFileMD5(dir.file("missing.bin")), "");
+    EXPECT_EQ(tessera::computeFileMD5(dir.path()), "") << "a folder is not a file";
 }
 
 TEST(BasenameTest, ReturnsTheFolderPart) {
