@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+
 #include "framework/i18n/detail/LanguageTables.h"
 #include "framework/i18n/detail/LocalizationTesting.h"
 #include "framework/i18n/detail/SpriteFrames.h"
@@ -24,10 +25,20 @@ constexpr int kUndetermined = -1;
 
 struct State {
     std::vector<LanguageType> supported = {
-        LanguageType::English,    LanguageType::Russian, LanguageType::Japanese,   LanguageType::German,
-        LanguageType::Romansh,    LanguageType::French,  LanguageType::Korean,     LanguageType::Portuguese,
-        LanguageType::Spanish,    LanguageType::Italian, LanguageType::Dutch,      LanguageType::Polish,
-        LanguageType::ChineseTraditional, LanguageType::ChineseSimplified,
+        LanguageType::English,
+        LanguageType::Russian,
+        LanguageType::Japanese,
+        LanguageType::German,
+        LanguageType::Romansh,
+        LanguageType::French,
+        LanguageType::Korean,
+        LanguageType::Portuguese,
+        LanguageType::Spanish,
+        LanguageType::Italian,
+        LanguageType::Dutch,
+        LanguageType::Polish,
+        LanguageType::ChineseTraditional,
+        LanguageType::ChineseSimplified,
     };
     // The raw value (stored or device language), possibly outside the supported list.
     int cached = kUndetermined;
@@ -124,13 +135,21 @@ const std::string* find(const Table& table, const std::string& key) {
 
 } // namespace
 
-void detail::resetLocalizationForTesting() { state() = State(); }
+void detail::resetLocalizationForTesting() {
+    state() = State();
+}
 
-void setSupportedLangs(const std::vector<LanguageType>& langs) { state().supported = langs; }
+void setSupportedLangs(const std::vector<LanguageType>& langs) {
+    state().supported = langs;
+}
 
-const std::vector<LanguageType>& getSupportedLangs() { return state().supported; }
+const std::vector<LanguageType>& getSupportedLangs() {
+    return state().supported;
+}
 
-LanguageType getLang() { return effectiveLang(); }
+LanguageType getLang() {
+    return effectiveLang();
+}
 
 void setLang(LanguageType lang) {
     if (lang == effectiveLang()) {
@@ -178,9 +197,13 @@ std::string getFeedbackLang() {
     }
 }
 
-std::string getLangName(LanguageType lang) { return detail::languageNames().at(lang); }
+std::string getLangName(LanguageType lang) {
+    return detail::languageNames().at(lang);
+}
 
-bool isSupportedByNunito(LanguageType lang) { return detail::nunitoCovers(lang); }
+bool isSupportedByNunito(LanguageType lang) {
+    return detail::nunitoCovers(lang);
+}
 
 std::string getLanguageResFile(LanguageType lang) {
     const auto& codes = detail::languageCodes();
@@ -199,7 +222,9 @@ void loadStrings() {
     }
 }
 
-void reloadStrings() { loadStrings(); }
+void reloadStrings() {
+    loadStrings();
+}
 
 void loadMapleStrings(LanguageType lang, std::unordered_map<std::string, std::string>& table) {
     mergeFile("maple/" + getLanguageResFile(lang), table);
@@ -221,9 +246,13 @@ void setExtraStringTableDir(const std::string& dir) {
     }
 }
 
-bool loadExtraStringTable(const std::string& jsonText) { return mergeJson(jsonText, state().extra, "extra table"); }
+bool loadExtraStringTable(const std::string& jsonText) {
+    return mergeJson(jsonText, state().extra, "extra table");
+}
 
-void clearExtraStringTable() { state().extra.clear(); }
+void clearExtraStringTable() {
+    state().extra.clear();
+}
 
 std::string L_STR(const std::string& key) {
     const State& s = state();
@@ -276,7 +305,9 @@ std::string getLocalizedString(const std::unordered_map<std::string, std::string
     return {};
 }
 
-void registerLanguageChangeListener(LanguageChangeListener* listener) { state().listeners.push_back(listener); }
+void registerLanguageChangeListener(LanguageChangeListener* listener) {
+    state().listeners.push_back(listener);
+}
 
 void removeLanguageChangeListener(LanguageChangeListener* listener) {
     auto& listeners = state().listeners;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/DeviceInfo.h"
+
 #include "framework/i18n/LanguageChangeListener.h"
 
 #include <string>

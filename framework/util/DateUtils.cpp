@@ -1,6 +1,7 @@
 #include "framework/util/DateUtils.h"
 
 #include "engine/base/Clock.h"
+
 #include "framework/i18n/Localization.h"
 
 #include <algorithm>
@@ -54,7 +55,9 @@ std::string formatWith(const char* key, const char* english, const int* args, in
     return *fillFormat(english, args, count);
 }
 
-int daysIn(int year, int month0) { return daysInMonth(year + 1900, month0 + 1); }
+int daysIn(int year, int month0) {
+    return daysInMonth(year + 1900, month0 + 1);
+}
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -94,7 +97,9 @@ int getRemainTimeToday() {
     return static_cast<int>(engine::timezone::fromLocal(midnight) - now);
 }
 
-time_t addDays(const time_t& t, int days) { return t + static_cast<time_t>(days) * 86400; }
+time_t addDays(const time_t& t, int days) {
+    return t + static_cast<time_t>(days) * 86400;
+}
 
 std::string formatDate(time_t t, const std::string& pattern) {
     const std::tm local = engine::timezone::toLocal(t);
@@ -164,13 +169,17 @@ time_t addYears(const time_t& t, int years) {
     return engine::timezone::fromLocal(local);
 }
 
-std::string getMonthName(int month) { return month >= 1 && month <= 12 ? L_STR(kMonthNames[month - 1]) : ""; }
+std::string getMonthName(int month) {
+    return month >= 1 && month <= 12 ? L_STR(kMonthNames[month - 1]) : "";
+}
 
 std::string getAbbrMonthName(int month) {
     return month >= 1 && month <= 12 ? L_STR(kAbbrMonthNames[month - 1]) : "";
 }
 
-float elapsed(time_t since) { return static_cast<float>(std::difftime(engine::wallclock::now(), since)); }
+float elapsed(time_t since) {
+    return static_cast<float>(std::difftime(engine::wallclock::now(), since));
+}
 
 std::string genUuid() {
     static constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

@@ -1,10 +1,12 @@
 #include "framework/util/DeviceHelpers.h"
 
-#include "bridge/Maple.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
+
 #include "framework/util/Md5.h"
 #include "framework/util/detail/SafeArea.h"
+
+#include "bridge/Maple.h"
 
 #include <fstream>
 #include <vector>
@@ -40,9 +42,13 @@ const engine::Rect& getSafeAreaRect() {
     return gSafeAreaRect;
 }
 
-void resetSafeAreaRect() { gSafeAreaRect.size = engine::Size::zero(); }
+void resetSafeAreaRect() {
+    gSafeAreaRect.size = engine::Size::zero();
+}
 
-std::string computeMD5(const std::string& text) { return Md5::toBase64(Md5::of(text)); }
+std::string computeMD5(const std::string& text) {
+    return Md5::toBase64(Md5::of(text));
+}
 
 std::string computeFileMD5(const std::string& path) {
     auto& files = engine::FileUtils::shared();

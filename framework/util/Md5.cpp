@@ -21,12 +21,14 @@ constexpr uint32_t kSines[64] = {
 };
 
 constexpr int kShifts[64] = {
-    7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-    5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21,
-    6, 10, 15, 21, 6, 10, 15, 21,
+    7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+    14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+    4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21,
 };
 
-uint32_t rotateLeft(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
+uint32_t rotateLeft(uint32_t x, int c) {
+    return (x << c) | (x >> (32 - c));
+}
 
 } // namespace
 
@@ -118,8 +120,12 @@ std::string Md5::toHex(const Digest& digest) {
     return out;
 }
 
-std::string Md5::toBase64(const Digest& digest) { return detail::base64Encode(digest.data(), digest.size()); }
+std::string Md5::toBase64(const Digest& digest) {
+    return detail::base64Encode(digest.data(), digest.size());
+}
 
-std::string computeMD5Hex(const std::string& text) { return Md5::toHex(Md5::of(text)); }
+std::string computeMD5Hex(const std::string& text) {
+    return Md5::toHex(Md5::of(text));
+}
 
 } // namespace tessera

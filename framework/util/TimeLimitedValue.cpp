@@ -4,7 +4,9 @@
 
 namespace tessera {
 
-void to_json(nlohmann::json& j, const TimeLimitedValue& v) { j = nlohmann::json{{"c", v.count}, {"t", v.expiry}}; }
+void to_json(nlohmann::json& j, const TimeLimitedValue& v) {
+    j = nlohmann::json{{"c", v.count}, {"t", v.expiry}};
+}
 
 void from_json(const nlohmann::json& j, TimeLimitedValue& v) {
     if (!j.is_object()) {

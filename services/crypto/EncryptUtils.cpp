@@ -1,6 +1,7 @@
 #include "services/crypto/EncryptUtils.h"
 
 #include "engine/base/Log.h"
+
 #include "services/crypto/RC4.h"
 #include "services/crypto/Xxtea.h"
 

@@ -1,7 +1,7 @@
 #include "services/crypto/Xxtea.h"
 
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -94,8 +94,7 @@ void decipher(std::vector<uint32_t>& v, const Key& k) {
 
 } // namespace
 
-uint8_t* xxtea_encrypt(const uint8_t* data, uint32_t dataLen, const uint8_t* key, uint32_t keyLen,
-                       uint32_t* outLen) {
+uint8_t* xxtea_encrypt(const uint8_t* data, uint32_t dataLen, const uint8_t* key, uint32_t keyLen, uint32_t* outLen) {
     if (outLen != nullptr) {
         *outLen = 0;
     }
@@ -117,8 +116,7 @@ uint8_t* xxtea_encrypt(const uint8_t* data, uint32_t dataLen, const uint8_t* key
     return out;
 }
 
-uint8_t* xxtea_decrypt(const uint8_t* data, uint32_t dataLen, const uint8_t* key, uint32_t keyLen,
-                       uint32_t* outLen) {
+uint8_t* xxtea_decrypt(const uint8_t* data, uint32_t dataLen, const uint8_t* key, uint32_t keyLen, uint32_t* outLen) {
     if (outLen != nullptr) {
         *outLen = 0;
     }

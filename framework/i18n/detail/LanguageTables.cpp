@@ -57,7 +57,7 @@ constexpr std::array<Row, 37> kRows = {{
     {L::Persian, "fa", "فارسی", false},
 }};
 
-std::map<L, std::string> column(const char* Row::* field) {
+std::map<L, std::string> column(const char* Row::*field) {
     std::map<L, std::string> out;
     for (const Row& row : kRows) {
         if (row.*field != nullptr) {

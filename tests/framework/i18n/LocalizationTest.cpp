@@ -5,6 +5,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
+
 #include "framework/i18n/detail/LocalizationTesting.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,9 @@ namespace {
 using tessera::L_STR;
 using L = engine::LanguageType;
 
-const std::vector<L> kAppLangs = {L::English, L::Russian, L::Japanese,   L::German,
-                                  L::French,  L::Portuguese, L::Spanish, L::Italian,
-                                  L::ChineseTraditional, L::ChineseSimplified};
+const std::vector<L> kAppLangs = {
+    L::English, L::Russian, L::Japanese,           L::German,           L::French, L::Portuguese,
+    L::Spanish, L::Italian, L::ChineseTraditional, L::ChineseSimplified};
 
 // A fresh writable folder (so a fresh key-value store), a resource folder of our own, the device language,
 // and the localisation state as at library load.
@@ -85,8 +86,7 @@ TEST_F(LocalizationTest, ChoosesLanguageFromStoredChoiceDeviceAndSupportedList) 
         {"device German", -1, "de", "de-DE", kAppLangs, L::German, "de", "app de"},
         {"stored beats device", 2, "de", "de-DE", kAppLangs, L::French, "fr", "app fr"},
         {"stored but no longer offered", 4, "de", "de-DE", {L::English, L::Russian}, L::English, "en", "app en"},
-        {"traditional Chinese by Hant", -1, "zh", "zh-Hant-TW", kAppLangs, L::ChineseTraditional, "zh_TW",
-         "app zh_TW"},
+        {"traditional Chinese by Hant", -1, "zh", "zh-Hant-TW", kAppLangs, L::ChineseTraditional, "zh_TW", "app zh_TW"},
         {"traditional Chinese by TW", -1, "zh", "zh_TW", kAppLangs, L::ChineseTraditional, "zh_TW", "app zh_TW"},
         {"simplified Chinese", -1, "zh", "zh_CN", kAppLangs, L::ChineseSimplified, "zh", "app zh"},
         {"old Hebrew code", -1, "iw", "iw-IL", withHebrew, L::Hebrew, "he", "app he"},

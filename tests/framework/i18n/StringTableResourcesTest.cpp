@@ -20,11 +20,10 @@ TEST(StringTableResourcesTest, PackagedEnglishTablesHoldTheKeysTheFrameworkLooks
 
     const nlohmann::json maple = readTable("maple/i18n/en.json");
     ASSERT_TRUE(maple.is_object()) << "resources/maple/i18n/en.json must be a JSON object";
-    const char* const kKeys[] = {"%ds",     "%1$dm %2$ds", "%1$dh %2$dm", "%1$dd %2$dh", "January", "February",
-                                 "March",   "April",       "May",         "June",        "July",    "August",
-                                 "September", "October",   "November",    "December",    "Jan",     "Feb",
-                                 "Mar",     "Apr",         "Jun",         "Jul",         "Aug",     "Sep",
-                                 "Oct",     "Nov",         "Dec"};
+    const char* const kKeys[] = {
+        "%ds",  "%1$dm %2$ds", "%1$dh %2$dm", "%1$dd %2$dh", "January", "February", "March",    "April", "May",
+        "June", "July",        "August",      "September",   "October", "November", "December", "Jan",   "Feb",
+        "Mar",  "Apr",         "Jun",         "Jul",         "Aug",     "Sep",      "Oct",      "Nov",   "Dec"};
     for (const char* key : kKeys) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(maple.contains(key));

@@ -1,6 +1,7 @@
 #include "framework/util/DateUtils.h"
 
 #include "engine/base/Clock.h"
+
 #include "framework/i18n/Localization.h"
 #include "framework/i18n/detail/LocalizationTesting.h"
 
@@ -41,9 +42,8 @@ TEST_F(DateUtilsTest, FormatsDurationsByRange) {
         int seconds;
         const char* text;
     } kCases[] = {
-        {0, "0s"},         {59, "59s"},        {60, "1m 0s"},     {125, "2m 5s"},     {3599, "59m 59s"},
-        {3600, "1h 0m"},   {18000, "5h 0m"},   {86399, "23h 59m"}, {86400, "1d 0h"},  {97200, "1d 3h"},
-        {-5, "-5s"},       {-3600, "0s"},
+        {0, "0s"},        {59, "59s"},        {60, "1m 0s"},    {125, "2m 5s"},   {3599, "59m 59s"}, {3600, "1h 0m"},
+        {18000, "5h 0m"}, {86399, "23h 59m"}, {86400, "1d 0h"}, {97200, "1d 3h"}, {-5, "-5s"},       {-3600, "0s"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.seconds);
@@ -86,8 +86,8 @@ TEST_F(DateUtilsTest, RemainingTimeTodayAcrossDaylightSavingDays) {
 TEST_F(DateUtilsTest, DaysInMonth) {
     const struct {
         int year, month, days;
-    } kCases[] = {{1900, 2, 28}, {2000, 2, 29}, {2023, 2, 28}, {2024, 2, 29}, {2023, 12, 31},
-                  {2023, 4, 30}, {2023, 11, 30}, {2023, 0, 31},  {2023, 13, 31}};
+    } kCases[] = {{1900, 2, 28}, {2000, 2, 29},  {2023, 2, 28}, {2024, 2, 29}, {2023, 12, 31},
+                  {2023, 4, 30}, {2023, 11, 30}, {2023, 0, 31}, {2023, 13, 31}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month);
         EXPECT_EQ(tessera::daysInMonth(c.year, c.month), c.days);
@@ -150,11 +150,9 @@ TEST_F(DateUtilsTest, TimeZoneOffsetIncludesDaylightSaving) {
         time_t now; // UTC
         double hours;
     } kCases[] = {
-        {"Asia/Kolkata", 1700000000, 5.5},
-        {"Europe/Berlin", 1718000000, 2.0}, // June
-        {"Europe/Berlin", 1705000000, 1.0}, // January
-        {"America/St_Johns", 1705000000, -3.5},
-        {"UTC", 1705000000, 0.0},
+        {"Asia/Kolkata", 1700000000, 5.5},      {"Europe/Berlin", 1718000000, 2.0}, // June
+        {"Europe/Berlin", 1705000000, 1.0},                                         // January
+        {"America/St_Johns", 1705000000, -3.5}, {"UTC", 1705000000, 0.0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.zone);

@@ -2,6 +2,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TempDir.h"
+
 #include "framework/util/DeviceHelpers.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,8 @@ TEST(BasenameTest, ReturnsTheFolderPart) {
         const char* path;
         const char* folder;
     } kCases[] = {
-        {"a/b/c.png", "a/b"}, {"a/b/", "a/b"}, {"/x", ""}, {"c.png", "c.png"}, {"a\\b\\c", "a\\b"},
-        {"a/b\\c", "a/b"},    {"", ""},
+        {"a/b/c.png", "a/b"}, {"a/b/", "a/b"},   {"/x", ""}, {"c.png", "c.png"},
+        {"a\\b\\c", "a\\b"},  {"a/b\\c", "a/b"}, {"", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.path);

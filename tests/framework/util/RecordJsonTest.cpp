@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-json parse(const char* text) { return json::parse(text, nullptr, false); }
+json parse(const char* text) {
+    return json::parse(text, nullptr, false);
+}
 
 TEST(EventAssetJsonTest, WritesAllFourMembers) {
     tessera::EventAsset asset;
@@ -108,7 +110,10 @@ TEST(TimeLimitedValueJsonTest, ReaderSkipsMistypedMembers) {
         int count;
         int expiry;
     } kCases[] = {
-        {R"({"c":"3","t":[1]})", 9, 99}, {R"({"c":true})", 1, 99}, {R"({"t":12.7})", 9, 12}, {"7", 9, 99},
+        {R"({"c":"3","t":[1]})", 9, 99},
+        {R"({"c":true})", 1, 99},
+        {R"({"t":12.7})", 9, 12},
+        {"7", 9, 99},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.input);

@@ -1,8 +1,9 @@
-#include "framework/util/DeviceHelpers.h"
+#include "framework/util/detail/SafeArea.h"
 
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
-#include "framework/util/detail/SafeArea.h"
+
+#include "framework/util/DeviceHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "services/crypto/RC4.h"
 
 #include "engine/testing/LogCapture.h"
+
 #include "services/crypto/EncryptUtils.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,9 @@ std::string hexOf(const engine::Data& data) {
 }
 
 engine::Data rc4(const std::string& data, const std::string& key) {
-    return tessera::EncryptUtils::RC4_Encrypt(reinterpret_cast<const uint8_t*>(data.data()),
-                                              static_cast<uint32_t>(data.size()),
-                                              reinterpret_cast<const uint8_t*>(key.data()),
-                                              static_cast<uint32_t>(key.size()));
+    return tessera::EncryptUtils::RC4_Encrypt(
+        reinterpret_cast<const uint8_t*>(data.data()), static_cast<uint32_t>(data.size()),
+        reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()));
 }
 
 TEST(RC4Test, MatchesPublishedVectors) {
