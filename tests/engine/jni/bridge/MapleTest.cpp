@@ -1,10 +1,13 @@
 #include "JavaSide.h"
 
+#include "bridge/AdManager.h"
 #include "bridge/Maple.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using nlohmann::json;
@@ -185,4 +188,22 @@ TEST_F(MapleTest, ReadZipEntryCopiesTheBytesAndGivesNothingForMissingEntries) {
     const json calls = JavaSide::takeCalls();
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[2], (json{{"method", "readZipEntry"}, {"args", {zip, "data/missing.txt"}}}));
+}
+
+TEST_F(MapleTest, BannerHeightAndCutoutAreDividedByTheViewScale) {
+    engine::Director* director = engine::Director::shared();
+    director->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ExactFit);
+    director->setFrameSize({1500, 2001}); // x scale 2, y scale 1.5
+    JavaSide::set("bannerHeight", 150);
+    JavaSide::set("safeInsets", {30, 20, 40, 60});
+    maple::showBanner();
+    EXPECT_FLOAT_EQ(maple::getBannerHeight(), 100.0f);
+    EXPECT_FLOAT_EQ(getBannerAdHeight(), 100.0f);
+    EXPECT_FALSE(isBannerOnTop());
+    const std::array<float, 4> expected = {20.0f, 10.0f, 20.0f, 40.0f}; // bottom, left, right, top
+    EXPECT_EQ(maple::getDisplayCutout(), expected);
+    JavaSide::set("safeInsets", {0, 0, 0, 0});
+    EXPECT_EQ(maple::getDisplayCutout(), expected); // kept from the first answer
+    const json calls = JavaSide::takeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), json{{"method", "getSafeInsets"}, {"args", json::array()}}), 1);
 }
