@@ -1,8 +1,8 @@
 #include "bridge/Maple.h"
 
-#include "bridge/detail/ViewScale.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/scene/Director.h"
 
 #include <nlohmann/json.hpp>
 
@@ -172,8 +172,8 @@ std::array<float, 4> getDisplayCutout() {
     std::call_once(once, [] { insets = JniHelper::callStaticIntArrayMethod(engine::kEngineHelperClass, "getSafeInsets"); });
     // Fewer than four values is no answer.
     if (insets.size() < 4) return {0.0f, 0.0f, 0.0f, 0.0f};
-    const float sx = detail::viewScaleX();
-    const float sy = detail::viewScaleY();
+    const float sx = engine::Director::shared()->getScaleX();
+    const float sy = engine::Director::shared()->getScaleY();
     auto over = [](int32_t pixels, float scale) { return scale > 0.0f ? static_cast<float>(pixels) / scale : 0.0f; };
     return {over(insets[0], sy), over(insets[1], sx), over(insets[2], sx), over(insets[3], sy)};
 }
@@ -187,7 +187,7 @@ void showBanner() { JniHelper::callStaticVoidMethod(kAds, "showBannerAd"); }
 void hideBanner() { JniHelper::callStaticVoidMethod(kAds, "hideBannerAd"); }
 float getBannerHeight() {
     const int32_t pixels = JniHelper::callStaticIntMethod(kAds, "getBannerHeight");
-    const float sy = detail::viewScaleY();
+    const float sy = engine::Director::shared()->getScaleY();
     return sy > 0.0f ? static_cast<float>(pixels) / sy : 0.0f;
 }
 void setGameLevelForAd(int level) { JniHelper::callStaticVoidMethod(kAds, "setGameLevel", i32(level)); }

@@ -1,9 +1,12 @@
 #include "desktop/Runner.h"
 
+#include "desktop/JvmLauncher.h"
+
 #include "engine/app/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -40,6 +43,10 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             options.frames = std::max(0, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--no-jvm") == 0) {
+            options.jvm = false;
+        } else if (std::strcmp(argv[i], "--java-config") == 0 && i + 1 < argc) {
+            options.javaConfig = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             options.help = true;
         } else {
@@ -51,10 +58,17 @@ Options parseOptions(int argc, char** argv) {
 
 int run(const Options& options) {
     if (options.help) {
-        engine::log("usage: tessera-desktop [--frames N]");
+        engine::log("usage: tessera-desktop [--frames N] [--no-jvm] [--java-config PATH]");
         return 0;
     }
     engine::mainthread::markMainThread();
+    if (engine::FileUtils::shared().getSearchPaths().empty()) {
+        engine::FileUtils::shared().addSearchPath(TESSERA_RESOURCE_DIR "/");
+    }
+    if (options.jvm && !startJavaSide(options.javaConfig)) {
+        engine::logAt(engine::LogLevel::Error, "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
+        return 1;
+    }
     TestSceneApp app;
     if (!app.launch()) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: launching failed");
@@ -64,6 +78,7 @@ int run(const Options& options) {
     int stepped = 0;
     while (!director->hasEnded() && (options.frames == 0 || stepped < options.frames)) {
         director->mainLoop(options.dt);
+        runJavaSideFrame();
         ++stepped;
     }
     engine::Size visible = director->getVisibleSize();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace desktop {
 
 struct Options {
@@ -7,9 +9,13 @@ struct Options {
     int frames = 5;
     float dt = 1.0f / 60.0f;
     bool help = false;
+    /// Without the JVM every bridge call answers as a call that cannot be made.
+    bool jvm = true;
+    /// The Java side's answers; empty for the packaged default.
+    std::string javaConfig;
 };
 
-/// Reads `--frames N`; unknown arguments are logged and ignored.
+/// Reads `--frames N`, `--no-jvm`, `--java-config PATH`; unknown arguments are logged and ignored.
 Options parseOptions(int argc, char** argv);
 /// Runs the app headless; returns the process exit code.
 int run(const Options& options);
