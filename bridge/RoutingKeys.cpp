@@ -1,7 +1,7 @@
 #include "bridge/RoutingKeys.h"
 
-#include "bridge/detail/ResourceText.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +59,7 @@ using TokenTable = std::unordered_map<std::string_view, std::string>;
 
 TokenTable loadTokens() {
     TokenTable table;
-    const std::string text = maple::detail::readResourceText(kTokenFile);
+    const std::string text = engine::FileUtils::shared().getStringFromFile(kTokenFile);
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) {
         engine::logAt(engine::LogLevel::Error, "getAdjustKey: %s is missing or not a JSON object; no attribution",
