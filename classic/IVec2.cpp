@@ -1,0 +1,1 @@
+#include "classic/IVec2.h"
