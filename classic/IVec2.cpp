@@ -1,1 +1,0 @@
-#include "classic/IVec2.h"
