@@ -33,7 +33,7 @@ void to_json(nlohmann::json& j, const SavedData& d) {
          {"resm", d.resumeCount},   {"cb2", d.combo2},          {"cb3", d.combo3},        {"cb4", d.combo4},
          {"cb5", d.combo5},         {"cb6", d.combo6},          {"ctn", d.continueUsed},  {"fid", d.fillData},
          {"dec", d.fillDecors},     {"shd", std::move(shapes)}};
-    // Stored as doubles: a float that is exact in 32 bits would otherwise shrink to a 32-bit MessagePack float.
+    // Doubles, so that the file writer (classic_detail::toMsgpackWide) keeps them 64-bit.
     j["dur"] = static_cast<double>(d.duration);
     j["ldur"] = static_cast<double>(d.levelDuration);
 }

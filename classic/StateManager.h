@@ -45,7 +45,7 @@ struct SavedData {
     std::vector<ShapeSaveData> shapeData;
 };
 
-/// The 20 keys of the saved game; the two floats are written as 64-bit numbers.
+/// The 20 keys of the saved game; encode with classic_detail::toMsgpackWide so the floats stay 64-bit.
 void to_json(nlohmann::json& j, const SavedData& data);
 /// Tolerant: every key optional and taken only with the expected kind; tray entries with a malformed cells text
 /// are dropped (logged). Returns false when `j` is not an object.
