@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numeric>
 #include <random>
 
@@ -138,11 +139,17 @@ bool ShapeGenerator::shouldGenerateComboShape() {
 std::vector<Ticket> ShapeGenerator::collectTickets(const Filter& filter) const {
     std::vector<Ticket> tickets;
     const int round = currentRound();
+    // Weights depend only on the group here; each remote read goes to the Java side, so ask once per group.
+    std::map<int, int> weights;
     for (ShapeItemConfig& item : ShapeConfig::shared()->shapes) {
         if (!filter(item)) {
             continue;
         }
-        const int weight = getGenerateChance(item.group, round);
+        auto [it, added] = weights.try_emplace(item.group, 0);
+        if (added) {
+            it->second = getGenerateChance(item.group, round);
+        }
+        const int weight = it->second;
         if (weight > 0) {
             tickets.push_back({&item, weight});
         }
