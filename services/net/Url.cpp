@@ -50,6 +50,18 @@ constexpr std::array<std::uint8_t, 256> makeCharClass() {
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr char kLowerHex[] = "0123456789abcdef";
 
+// string_view::find_first_of calls memchr once per byte; the sets here are tiny.
+template <char... Set>
+std::size_t findAny(std::string_view s, std::size_t from) {
+    for (std::size_t i = from; i < s.size(); ++i) {
+        const char c = s[i];
+        if (((c == Set) || ...)) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool inClass(std::string_view s, std::uint8_t mask) {
     for (char c : s) {
         if ((url_char_class[static_cast<unsigned char>(c)] & mask) == 0) {
@@ -263,21 +275,26 @@ std::string compress_ipv6(std::string_view a) {
 std::string percent_decode(std::string_view s, bool plusIsSpace) {
     std::string out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '%') {
-            const int hi = i + 1 < s.size() ? hexValue(s[i + 1]) : -1;
-            const int lo = i + 2 < s.size() ? hexValue(s[i + 2]) : -1;
-            if (hi < 0 || lo < 0) {
-                throw Url::parse_error("Invalid percent encoding");
-            }
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else if (c == '+' && plusIsSpace) {
-            out += ' ';
-        } else {
-            out += c;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t special = plusIsSpace ? findAny<'%', '+'>(s, i) : findAny<'%'>(s, i);
+        out.append(s.substr(i, special - i));
+        if (special == std::string_view::npos) {
+            break;
         }
+        i = special;
+        if (s[i] == '+') {
+            out += ' ';
+            ++i;
+            continue;
+        }
+        const int hi = i + 1 < s.size() ? hexValue(s[i + 1]) : -1;
+        const int lo = i + 2 < s.size() ? hexValue(s[i + 2]) : -1;
+        if (hi < 0 || lo < 0) {
+            throw Url::parse_error("Invalid percent encoding");
+        }
+        out += static_cast<char>(hi * 16 + lo);
+        i += 3;
     }
     return out;
 }
@@ -355,6 +372,7 @@ void encodeQuery(std::string& out, std::string_view s, bool isKey) {
 }
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
 
 } // namespace
 
@@ -622,7 +640,7 @@ void Url::parse_url() const {
     bool hasQuery = false;
     std::int8_t kind = -1;
 
-    const std::size_t first = text.find_first_of(":/?#");
+    const std::size_t first = findAny<':', '/', '?', '#'>(text, 0);
     std::size_t i = 0;
     if (first != npos && text[first] == ':') {
         scheme = text.substr(0, first);
@@ -633,7 +651,7 @@ void Url::parse_url() const {
     }
     if (text.substr(i).starts_with("//")) {
         const std::size_t authStart = i + 2;
-        const std::size_t authEnd = std::min(text.find_first_of("/?#", authStart), text.size());
+        const std::size_t authEnd = std::min(findAny<'/', '?', '#'>(text, authStart), text.size());
         std::string_view hostPort = text.substr(authStart, authEnd - authStart);
         kind = 0;
         if (const std::size_t at = hostPort.find('@'); at != npos) {
@@ -652,12 +670,14 @@ void Url::parse_url() const {
             }
             const std::string_view literal = hostPort.substr(1, close - 1);
             if (literal.starts_with('v') || literal.starts_with('V')) {
-                if (literal.size() < 3 || hexValue(literal[1]) < 0 || literal[2] != '.' ||
+                // Versions 0, 4 and 6 would read back as a name, IPv4 or IPv6 address.
+                const int version = literal.size() < 3 ? -1 : hexValue(literal[1]);
+                if (version < 0 || version == 0 || version == 4 || version == 6 || literal[2] != '.' ||
                     !inClass(literal.substr(3), kUserInfoClass)) {
                     throw badHost();
                 }
                 host = literal.substr(3);
-                kind = static_cast<std::int8_t>(hexValue(literal[1]));
+                kind = static_cast<std::int8_t>(version);
             } else {
                 if (literal.size() < 2 || literal.size() > 254 || !allOf(literal, isIpv6Char)) {
                     throw badHost();
@@ -692,7 +712,7 @@ void Url::parse_url() const {
         }
         i = authEnd;
     }
-    const std::size_t pathEnd = std::min(text.find_first_of("?#", i), text.size());
+    const std::size_t pathEnd = std::min(findAny<'?', '#'>(text, i), text.size());
     path = text.substr(i, pathEnd - i);
     if (!inClass(path, kParsePathClass)) {
         throw parse_error("Path " + quoted(path) + " in " + in() + " is invalid");
@@ -718,7 +738,7 @@ void Url::parse_url() const {
     if (hasQuery && !query.empty()) {
         std::size_t pos = 0;
         while (true) {
-            const std::size_t keyEnd = query.find_first_of("&;=", pos);
+            const std::size_t keyEnd = findAny<'&', ';', '='>(query, pos);
             const std::string_view key = query.substr(pos, keyEnd == npos ? npos : keyEnd - pos);
             if (!inClass(key, kParseQueryClass)) {
                 throw parse_error("Query key " + quoted(key) + " in " + in() + " is invalid");
@@ -726,7 +746,7 @@ void Url::parse_url() const {
             std::string_view val;
             std::size_t sep = keyEnd;
             if (keyEnd != npos && query[keyEnd] == '=') {
-                sep = query.find_first_of("&;", keyEnd + 1);
+                sep = findAny<'&', ';'>(query, keyEnd + 1);
                 val = query.substr(keyEnd + 1, sep == npos ? npos : sep - keyEnd - 1);
                 if (!inClass(val, kParseQueryClass)) {
                     throw parse_error("Query value " + quoted(val) + " in " + in() + " is invalid");
