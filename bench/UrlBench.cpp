@@ -50,13 +50,19 @@ void parseAndRead(benchmark::State& state, const std::vector<std::string>& texts
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void BM_ParseDeepLink(benchmark::State& state) { parseAndRead(state, deepLinks()); }
+void BM_ParseDeepLink(benchmark::State& state) {
+    parseAndRead(state, deepLinks());
+}
 BENCHMARK(BM_ParseDeepLink);
 
-void BM_ParseLongPath(benchmark::State& state) { parseAndRead(state, {longPath()}); }
+void BM_ParseLongPath(benchmark::State& state) {
+    parseAndRead(state, {longPath()});
+}
 BENCHMARK(BM_ParseLongPath);
 
-void BM_ParseLongQuery(benchmark::State& state) { parseAndRead(state, {longQuery()}); }
+void BM_ParseLongQuery(benchmark::State& state) {
+    parseAndRead(state, {longQuery()});
+}
 BENCHMARK(BM_ParseLongQuery);
 
 void BM_ParseAndRebuildDeepLink(benchmark::State& state) {

@@ -51,8 +51,7 @@ constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr char kLowerHex[] = "0123456789abcdef";
 
 // string_view::find_first_of calls memchr once per byte; the sets here are tiny.
-template <char... Set>
-std::size_t findAny(std::string_view s, std::size_t from) {
+template <char... Set> std::size_t findAny(std::string_view s, std::size_t from) {
     for (std::size_t i = from; i < s.size(); ++i) {
         const char c = s[i];
         if (((c == Set) || ...)) {
@@ -71,8 +70,12 @@ bool inClass(std::string_view s, std::uint8_t mask) {
     return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int hexValue(char c) {
     if (isDigit(c)) {
@@ -96,8 +99,12 @@ bool allOf(std::string_view s, bool (*pred)(char)) {
     return true;
 }
 
-bool isDigitOrDot(char c) { return isDigit(c) || c == '.'; }
-bool isIpv6Char(char c) { return hexValue(c) >= 0 || c == '.' || c == ':'; }
+bool isDigitOrDot(char c) {
+    return isDigit(c) || c == '.';
+}
+bool isIpv6Char(char c) {
+    return hexValue(c) >= 0 || c == '.' || c == ':';
+}
 
 std::string lowerAscii(std::string_view s) {
     std::string out(s);
@@ -131,7 +138,9 @@ bool validNumber(std::string_view s, unsigned max) {
     return value <= max;
 }
 
-bool validPort(std::string_view s) { return validNumber(s, 65535); }
+bool validPort(std::string_view s) {
+    return validNumber(s, 65535);
+}
 
 bool isDottedQuad(std::string_view s) {
     for (int i = 0; i < 4; ++i) {
@@ -371,8 +380,9 @@ void encodeQuery(std::string& out, std::string_view s, bool isKey) {
     }
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 } // namespace
 
@@ -380,13 +390,21 @@ extern const std::array<std::uint8_t, 256> url_char_class = makeCharClass();
 
 Url::Url(std::string text) : m_text(std::move(text)) {}
 
-Url::Url(const Url& other) { assign(other); }
+Url::Url(const Url& other) {
+    assign(other);
+}
 
-Url::Url(Url&& other) noexcept { assign(std::move(other)); }
+Url::Url(Url&& other) noexcept {
+    assign(std::move(other));
+}
 
-Url& Url::operator=(const Url& other) { return assign(other); }
+Url& Url::operator=(const Url& other) {
+    return assign(other);
+}
 
-Url& Url::operator=(Url&& other) noexcept { return assign(std::move(other)); }
+Url& Url::operator=(Url&& other) noexcept {
+    return assign(std::move(other));
+}
 
 Url::~Url() = default;
 

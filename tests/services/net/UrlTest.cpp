@@ -8,7 +8,9 @@
 #include <vector>
 
 // Found by argument-dependent lookup, so failing query comparisons print the items.
-void PrintTo(const Url::KeyVal& kv, std::ostream* os) { *os << "(" << kv.key << ", " << kv.val << ")"; }
+void PrintTo(const Url::KeyVal& kv, std::ostream* os) {
+    *os << "(" << kv.key << ", " << kv.val << ")";
+}
 
 namespace {
 
@@ -29,6 +31,7 @@ struct ParseCase {
     bool buildFails = false;
 };
 
+// clang-format off
 const ParseCase kParseCases[] = {
     {"all parts", "APP://HostX:80/a/./b/../c?x=1&y=a+b;z#frag", "app", "", "hostx", 0, "80", "/a/c",
      {{"x", "1"}, {"y", "a b"}, {"z", ""}}, "frag", "app://hostx:80/a/c?x=1&y=a+b&z#frag"},
@@ -109,6 +112,7 @@ const ParseCase kParseCases[] = {
     {"colon in first segment", "app:a%3Ab/c", "app", "", "", -1, "", "a:b/c", {}, "",
      "The first segment of the relative path can't contain ':'", true},
 };
+// clang-format on
 
 TEST(UrlTest, ParsesPartsAndRebuildsNormalisedText) {
     for (const ParseCase& c : kParseCases) {
@@ -141,6 +145,7 @@ struct Ipv6Case {
     const char* host; // nullptr: refused
 };
 
+// clang-format off
 const Ipv6Case kIpv6Cases[] = {
     // Text form: leading zeros, longest run, first of equal runs, single zero group kept, lower case.
     {"2001:0db8::0001", "2001:db8::1"},
@@ -178,6 +183,7 @@ const Ipv6Case kIpv6Cases[] = {
     {"1:2:3:4:5::6:1.2.3.4", nullptr},
     {"1.2::3", nullptr},
 };
+// clang-format on
 
 TEST(UrlTest, Ipv6LiteralsAreCompressedOrRefused) {
     for (const Ipv6Case& c : kIpv6Cases) {
@@ -212,6 +218,7 @@ struct ErrorCase {
 
 const std::string k8000 = "app://h/" + std::string(8000 - 8, 'a');
 
+// clang-format off
 const ErrorCase kParseErrors[] = {
     {"1ab:x", "Scheme in '1ab:x' is invalid"},
     {":x", "Scheme in ':x' is invalid"},
@@ -248,6 +255,7 @@ const ErrorCase kParseErrors[] = {
     {"app://h/#%G0", "Invalid percent encoding"},
     {k8000 + "a", "URI is longer than 8000 characters"},
 };
+// clang-format on
 
 TEST(UrlTest, BadTextRaisesParseErrorNamingThePart) {
     for (const ErrorCase& c : kParseErrors) {
@@ -282,6 +290,7 @@ struct SetterCase {
 const std::string k257(257, 'a');
 const std::string k253(253, 'a');
 
+// clang-format off
 const SetterCase kSetterCases[] = {
     {"scheme lower-cased", "app://h/x", [](Url& u) { u.scheme("HTTP"); }, "http://h/x"},
     {"scheme change drops default port", "app://h:443/x", [](Url& u) { u.scheme("https"); }, "https://h/x"},
@@ -338,6 +347,7 @@ const SetterCase kSetterCases[] = {
     {"chained setters", "", [](Url& u) { u.scheme("https").host("Example.com").port("443").path("/p").fragment("f"); },
      "https://example.com/p#f"},
 };
+// clang-format on
 
 TEST(UrlTest, SettersValidateAndBuildingChecksConsistency) {
     for (const SetterCase& c : kSetterCases) {
