@@ -1,6 +1,6 @@
-#include "engine/base/Log.h"
+#include "desktop/Runner.h"
 
-int main() {
-    engine::log("tessera-desktop: host layer not ready yet");
-    return 0;
+int main(int argc, char** argv) {
+    desktop::Options options = desktop::parseOptions(argc, argv);
+    return desktop::run(options);
 }
