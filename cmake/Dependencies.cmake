@@ -15,3 +15,10 @@ if(NOT DEFINED ENV{JAVA_HOME} AND NOT JAVA_HOME AND EXISTS "/usr/lib/jvm/java-17
 endif()
 find_package(JNI 17 REQUIRED COMPONENTS JVM)
 find_package(Java 17 REQUIRED COMPONENTS Development)
+# engine/io: zip archives, XML; engine/net: HTTP; engine/audio: SDL2_mixer.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
