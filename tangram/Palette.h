@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

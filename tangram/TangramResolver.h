@@ -17,7 +17,9 @@ struct TangramMove {
     int alternatives = 0;
 
     /// By position only (x, then y): a set of moves holds one move per position.
-    bool operator<(const TangramMove& o) const { return position < o.position; }
+    bool operator<(const TangramMove& o) const {
+        return position.x != o.position.x ? position.x < o.position.x : position.y < o.position.y;
+    }
 };
 
 /// Solves a puzzle as an exact cover: every silhouette cell covered once, every piece used once.

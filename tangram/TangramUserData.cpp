@@ -126,7 +126,8 @@ void TangramUserData::saveFinished(const TangramPuzzleData* puzzle, int seconds,
         return;
     }
     const int index = puzzle->getIndex();
-    const auto now = static_cast<int64_t>(engine::wallclock::now());
+    // The helper binds 32-bit integers: seconds fit until 2038.
+    const auto now = static_cast<int>(engine::wallclock::now());
     DbHelper* db = DbHelper::shared();
     if (m_finished.count(id) == 0 && index >= getFinishedCount(big)) {
         const bool ran = db->execSql(

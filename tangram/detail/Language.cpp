@@ -1,10 +1,11 @@
 #include "tangram/detail/Language.h"
 
+#include "framework/i18n/Localization.h"
+
 namespace tangram_detail {
 
-// Localisation has not landed: every player reads the English names until it does.
 std::string languageCode() {
-    return "en";
+    return tessera::getLanguageCode();
 }
 
 std::string adminToken() {

@@ -1,5 +1,7 @@
 #include "tangram/detail/SkillNames.h"
 
+#include "framework/i18n/Localization.h"
+
 #include <array>
 
 namespace tangram_detail {
@@ -12,7 +14,7 @@ std::string skillLevelName(int level) {
     if (level < 0 || level >= static_cast<int>(kKeys.size())) {
         return {};
     }
-    return kKeys[static_cast<size_t>(level)];
+    return tessera::L_STR(kKeys[static_cast<size_t>(level)]);
 }
 
 } // namespace tangram_detail
