@@ -1,5 +1,5 @@
 // MaxRectsPack on the piece tray's inputs: every packaged puzzle's piece boxes at the trial scales the
-// tray steps through (1.0 down by 0.05), in a 700 x 320 point tray with 50-point cells.
+// tray steps through (1.0 down by 0.05), in a 700 x 320 point tray with 100-point cells (the board's size before scaling).
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -27,7 +27,7 @@ void setUp() {
             std::vector<engine::Size> boxes;
             for (const TangramShapeData& piece : puzzle->getPieces()) {
                 const IRect r = computeBounds(piece);
-                boxes.emplace_back(static_cast<float>(r.width) * 50.f + 10.f, static_cast<float>(r.height) * 50.f + 10.f);
+                boxes.emplace_back(static_cast<float>(r.width) * 100.f + 10.f, static_cast<float>(r.height) * 100.f + 10.f);
             }
             g_boxes.push_back(std::move(boxes));
         }
