@@ -5,5 +5,10 @@ function(tessera_warnings target)
         -Woverloaded-virtual -Wsuggest-override -Wnull-dereference -Wimplicit-fallthrough -Wpedantic)
     if(TESSERA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
+        # With optimisation GCC reports null dereferences inside inlined library headers (streambuf,
+        # the JSON library) that no source of ours can silence: keep them visible, not fatal.
+        if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+            target_compile_options(${target} PRIVATE -Wno-error=null-dereference)
+        endif()
     endif()
 endfunction()

@@ -1,9 +1,12 @@
 #include "desktop/Runner.h"
 
+#include "desktop/JvmLauncher.h"
+
 #include "engine/app/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -47,6 +50,10 @@ Options parseOptions(int argc, char** argv) {
             options.headless = true;
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             options.screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--no-jvm") == 0) {
+            options.jvm = false;
+        } else if (std::strcmp(argv[i], "--java-config") == 0 && i + 1 < argc) {
+            options.javaConfig = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             options.help = true;
         } else {
@@ -58,10 +65,18 @@ Options parseOptions(int argc, char** argv) {
 
 int run(const Options& options) {
     if (options.help) {
-        engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE]");
+        engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--no-jvm] "
+                    "[--java-config PATH]");
         return 0;
     }
     engine::mainthread::markMainThread();
+    if (engine::FileUtils::shared().getSearchPaths().empty()) {
+        engine::FileUtils::shared().addSearchPath(TESSERA_RESOURCE_DIR "/");
+    }
+    if (options.jvm && !startJavaSide(options.javaConfig)) {
+        engine::logAt(engine::LogLevel::Error, "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
+        return 1;
+    }
     TestSceneApp app;
     if (!app.launch()) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: launching failed");
@@ -71,6 +86,7 @@ int run(const Options& options) {
     int stepped = 0;
     while (!director->hasEnded() && (options.frames == 0 || stepped < options.frames)) {
         director->mainLoop(options.dt);
+        runJavaSideFrame();
         ++stepped;
     }
     engine::Size visible = director->getVisibleSize();

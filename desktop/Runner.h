@@ -12,10 +12,14 @@ struct Options {
     bool headless = true;
     std::string screenshot;
     bool help = false;
+    /// Without the JVM every bridge call answers as a call that cannot be made.
+    bool jvm = true;
+    /// The Java side's answers; empty for the packaged default.
+    std::string javaConfig;
 };
 
-/// Reads `--frames N`, `--seconds S` (frames at 60 per second), `--headless`, `--screenshot FILE`;
-/// unknown arguments are logged and ignored.
+/// Reads `--frames N`, `--seconds S` (frames at 60 per second), `--headless`, `--screenshot FILE`, `--no-jvm`,
+/// `--java-config PATH`; unknown arguments are logged and ignored.
 Options parseOptions(int argc, char** argv);
 /// Runs the app headless; returns the process exit code.
 int run(const Options& options);

@@ -1,0 +1,336 @@
+#include "classic/ShapeGenerator.h"
+
+#include "bridge/Maple.h"
+#include "classic/FillData.h"
+#include "classic/LevelManager.h"
+#include "classic/ShapeConfig.h"
+#include "classic/StateManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <random>
+
+int ShapeGenerator::badLuckFactor = 1;
+int ShapeGenerator::lastBadLuckGroup = 0;
+
+namespace {
+
+bool limitsOff() { return maple::getIntConfig("shape_generate_constraints") == 0; }
+
+int currentRound() {
+    const int dealt = StateManager::shared()->getSavedData().shapeCount;
+    return dealt < 2 ? 1 : dealt;
+}
+
+// Uniform in [0, 100) from two 32-bit outputs: low half first, then high half.
+double uniformPercent() {
+    std::mt19937& engine = engine::randomEngine();
+    const uint64_t low = engine();
+    const uint64_t high = engine();
+    return static_cast<double>((high << 32) | low) * 0x1p-64 * 100.0;
+}
+
+int uniformInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine::randomEngine()); }
+
+std::mt19937& shuffleEngine() {
+    static std::mt19937 engine;  // the standard default seed
+    return engine;
+}
+
+template <typename T>
+T* uniformPick(const std::vector<Ticket>& tickets) {
+    if (tickets.empty()) {
+        return nullptr;
+    }
+    return tickets[static_cast<size_t>(uniformInt(0, static_cast<int>(tickets.size()) - 1))].shape;
+}
+
+float ruleChance(const Config& c, int round) {
+    return static_cast<float>(c.x + c.y * std::log(static_cast<double>(round)));
+}
+
+} // namespace
+
+int getCurrentDiffLevel() {
+    if (limitsOff()) {
+        return 17;
+    }
+    const int level = LevelManager::shared()->curLevel;
+    if (level <= 2) {
+        return 9;
+    }
+    if (level <= 4) {
+        return 10;
+    }
+    return level <= 6 ? 11 : 12;
+}
+
+int getGenerateChance(int group, int round) {
+    const std::vector<GroupConfig>& curve = ShapeConfig::shared()->getGroupConfig(group);
+    if (curve.size() < ShapeConfig::kCurvePoints) {
+        return 0;
+    }
+    const size_t point = limitsOff() ? 4 : static_cast<size_t>(std::clamp(getCurrentDiffLevel(), 9, 12) - 9);
+    const GroupConfig& p = curve[point];
+    const auto angle = static_cast<float>(round * 0.3);
+    const auto v = static_cast<float>((round * 0.1 + static_cast<double>(std::cos(angle))) * p.y + p.x);
+    if (p.y < 0 && v < 1) {
+        return 100;
+    }
+    const float scaled = v * 100.0f;
+    // A weight that does not fit an int is no weight a catalogue means.
+    if (!(scaled > 0) || scaled >= 2.0e9f) {
+        return scaled >= 2.0e9f ? 2000000000 : 0;
+    }
+    return static_cast<int>(scaled);
+}
+
+ShapeItemConfig* randomShapeFromTickets(const std::vector<Ticket>& tickets) {
+    int64_t sum = 0;
+    for (const Ticket& t : tickets) {
+        sum += t.weight;
+    }
+    if (sum <= 0) {
+        return nullptr;
+    }
+    const int64_t k = std::uniform_int_distribution<int64_t>(1, sum)(engine::randomEngine());
+    int64_t running = 0;
+    for (const Ticket& t : tickets) {
+        running += t.weight;
+        if (running >= k) {
+            return t.shape;
+        }
+    }
+    return nullptr;
+}
+
+int getBlockCount(ShapeItemConfig* shape) {
+    return shape ? static_cast<int>(std::count(shape->cells.begin(), shape->cells.end(), '1')) : 0;
+}
+
+ShapeGenerator::ShapeGenerator(FillData* targetBoard, bool lucky)
+    : board(targetBoard), rule(lucky ? kLucky : calculateRule()) {}
+
+int ShapeGenerator::calculateRule() {
+    if (maple::getIntConfig("generator_bad") == 1 && isBadLuck()) {
+        return kBadLuck;
+    }
+    if (maple::getIntConfig("generator_combo") == 1 && shouldGenerateComboShape()) {
+        return kCombo;
+    }
+    return kNormal;
+}
+
+bool ShapeGenerator::isBadLuck() {
+    const auto chance = static_cast<float>(static_cast<double>(ruleChance(ShapeConfig::shared()->rule2, currentRound())) *
+                                           badLuckFactor);
+    return uniformPercent() < chance;
+}
+
+bool ShapeGenerator::shouldGenerateComboShape() {
+    return uniformPercent() < ruleChance(ShapeConfig::shared()->rule1, currentRound());
+}
+
+std::vector<Ticket> ShapeGenerator::collectTickets(const Filter& filter) const {
+    std::vector<Ticket> tickets;
+    const int round = currentRound();
+    // Weights depend only on the group here; each remote read goes to the Java side, so ask once per group.
+    std::map<int, int> weights;
+    for (ShapeItemConfig& item : ShapeConfig::shared()->shapes) {
+        if (!filter(item)) {
+            continue;
+        }
+        auto [it, added] = weights.try_emplace(item.group, 0);
+        if (added) {
+            it->second = getGenerateChance(item.group, round);
+        }
+        const int weight = it->second;
+        if (weight > 0) {
+            tickets.push_back({&item, weight});
+        }
+    }
+    return tickets;
+}
+
+const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const {
+    for (const auto& [key, grid] : m_grids) {
+        if (key == &item) {
+            return grid;
+        }
+    }
+    return m_grids.emplace_back(&item, ShapeData(item.cells)).second;
+}
+
+bool ShapeGenerator::fits(const ShapeItemConfig& item) const { return board && board->canPlaceShape(gridOf(item)); }
+
+ShapeItemConfig* ShapeGenerator::randomShape() {
+    const int level = getCurrentDiffLevel();
+    return randomShapeFromTickets(collectTickets([level](const ShapeItemConfig& s) { return s.group <= level; }));
+}
+
+ShapeItemConfig* ShapeGenerator::randomShapeDataByLevel(int group) {
+    return randomShapeFromTickets(collectTickets([group](const ShapeItemConfig& s) { return s.group == group; }));
+}
+
+ShapeItemConfig* ShapeGenerator::findShapeCanPlace() {
+    const int level = getCurrentDiffLevel();
+    const std::vector<Ticket> tickets =
+        collectTickets([&](const ShapeItemConfig& s) { return s.group <= level && fits(s); });
+    if (tickets.empty()) {
+        return randomShapeDataByLevel(uniformInt(1, 4));
+    }
+    return uniformPick<ShapeItemConfig>(tickets);
+}
+
+ShapeItemConfig* ShapeGenerator::findBadLuckShapes() {
+    const int level = getCurrentDiffLevel();
+    const int skipGroup = lastBadLuckGroup;
+    return uniformPick<ShapeItemConfig>(collectTickets([&](const ShapeItemConfig& s) {
+        return s.group <= level && (skipGroup == 0 || s.group != skipGroup) && !fits(s);
+    }));
+}
+
+ShapeItemConfig* ShapeGenerator::findComboShape() {
+    std::vector<Ticket> best;
+    int bestCount = 3;
+    for (ShapeItemConfig& item : ShapeConfig::shared()->shapes) {
+        if (item.group > 9 || !board) {
+            continue;
+        }
+        const int count = board->calculateMaxClearLineCount(gridOf(item));
+        if (count > bestCount) {
+            best.clear();
+            bestCount = count;
+        }
+        if (count == bestCount) {
+            best.push_back({&item, 1});
+        }
+    }
+    if (!best.empty()) {
+        return uniformPick<ShapeItemConfig>(best);
+    }
+    return randomShape();
+}
+
+std::vector<ShapeItemConfig*> ShapeGenerator::generateNormalShapes() {
+    return {randomShape(), randomShape(), randomShape()};
+}
+
+std::vector<ShapeItemConfig*> ShapeGenerator::generateLuckyShapes() {
+    return {findShapeCanPlace(), findShapeCanPlace(), findShapeCanPlace()};
+}
+
+std::vector<ShapeItemConfig*> ShapeGenerator::generateComboShapes() {
+    std::vector<ShapeItemConfig*> set{findComboShape(), randomShape(), randomShape()};
+    std::shuffle(set.begin(), set.end(), shuffleEngine());
+    return set;
+}
+
+void ShapeGenerator::raiseBadLuckFactor() const {
+    // Past the factor at which the chance is certain, doubling only heads for overflow.
+    const double base = static_cast<double>(ruleChance(ShapeConfig::shared()->rule2, currentRound()));
+    if (badLuckFactor < kMaxBadLuckFactor && base * badLuckFactor < 100.0) {
+        badLuckFactor *= 2;
+    }
+}
+
+std::vector<ShapeItemConfig*> ShapeGenerator::generateBadLuckShapes() {
+    ShapeItemConfig* bad = findBadLuckShapes();
+    if (!bad) {
+        lastBadLuckGroup = 0;
+        raiseBadLuckFactor();
+        return generateNormalShapes();
+    }
+    badLuckFactor = 1;
+    std::vector<ShapeItemConfig*> set{bad, findShapeCanPlace(), randomShape()};
+    lastBadLuckGroup = bad->group;
+    std::shuffle(set.begin(), set.end(), shuffleEngine());
+    return set;
+}
+
+bool ShapeGenerator::isValidShapes(const std::vector<ShapeItemConfig*>& shapes) const {
+    if (shapes.size() < 3) {
+        return false;
+    }
+    if (std::any_of(shapes.begin(), shapes.end(), [](const ShapeItemConfig* s) { return s == nullptr; })) {
+        return false;
+    }
+    if (shapes[0]->group == shapes[1]->group && shapes[1]->group == shapes[2]->group) {
+        return false;
+    }
+    if (std::any_of(shapes.begin(), shapes.end(), [](const ShapeItemConfig* s) { return s->cells.empty(); })) {
+        return false;
+    }
+    if (std::count_if(shapes.begin(), shapes.end(), [](const ShapeItemConfig* s) { return s->group == 9; }) > 1) {
+        return false;
+    }
+    if (rule != kLucky && getBlockCount(shapes[0]) + getBlockCount(shapes[1]) + getBlockCount(shapes[2]) < 9) {
+        return false;
+    }
+    return hasShapeCanPlace(shapes);
+}
+
+bool ShapeGenerator::hasShapeCanPlace(const std::vector<ShapeItemConfig*>& shapes) const {
+    return std::any_of(shapes.begin(), shapes.end(), [this](const ShapeItemConfig* s) { return s && fits(*s); });
+}
+
+std::vector<ShapeItemConfig*> ShapeGenerator::build() {
+    switch (rule) {
+    case kLucky:
+        return generateLuckyShapes();
+    case kBadLuck:
+        return generateBadLuckShapes();
+    case kCombo:
+        return generateComboShapes();
+    default:
+        return generateNormalShapes();
+    }
+}
+
+std::vector<std::string> ShapeGenerator::generateShapes() {
+    std::vector<ShapeItemConfig*> set;
+    bool valid = false;
+    for (int pass = 0; pass < 2 && !valid; ++pass) {
+        if (pass == 1) {
+            engine::logAt(engine::LogLevel::Warning, "[Generator] no valid set under rule %d; dealing by luck", rule);
+            rule = kLucky;
+        }
+        for (int attempt = 0; attempt < kMaxAttempts && !valid; ++attempt) {
+            set = build();
+            valid = isValidShapes(set);
+        }
+    }
+    if (!valid) {
+        engine::logAt(engine::LogLevel::Warning, "[Generator] no valid set by luck; dealing three single blocks");
+        return {"1", "1", "1"};
+    }
+    std::vector<std::string> cells;
+    for (const ShapeItemConfig* s : set) {
+        if (s) {
+            cells.push_back(s->cells);
+        }
+    }
+    return cells;
+}
+
+std::string ShapeGenerator::getDebugInfo() const {
+    const int round = currentRound();
+    const int level = getCurrentDiffLevel();
+    const std::vector<Ticket> tickets = collectTickets([level](const ShapeItemConfig& s) { return s.group <= level; });
+    const double total = std::accumulate(tickets.begin(), tickets.end(), 0.0,
+                                         [](double sum, const Ticket& t) { return sum + t.weight; });
+    std::string out = "round : " + std::to_string(round) + "\n";
+    char line[64];
+    for (const Ticket& t : tickets) {
+        std::snprintf(line, sizeof line, " : %.2f%%\n", 100.0 * t.weight / total);
+        out += t.shape->cells + line;
+    }
+    std::snprintf(line, sizeof line, "combo : %.2f%%\n", static_cast<double>(ruleChance(ShapeConfig::shared()->rule1, round)));
+    out += line;
+    return out;
+}

@@ -1,0 +1,42 @@
+#include "framework/util/EventAsset.h"
+
+#include "framework/util/detail/JsonRead.h"
+
+namespace tessera {
+
+void to_json(nlohmann::json& j, const EventAsset& asset) {
+    j = nlohmann::json{{"id", asset.id}, {"name", asset.name}, {"resource", asset.resource}, {"st", asset.state}};
+}
+
+void from_json(const nlohmann::json& j, EventAsset& asset) {
+    if (!j.is_object()) {
+        return;
+    }
+    detail::readInt(j, "id", asset.id, true);
+    detail::readString(j, "name", asset.name);
+    detail::readString(j, "resource", asset.resource);
+    detail::readInt(j, "st", asset.state, false);
+}
+
+void to_json(nlohmann::json& j, const engine::RefVector<EventAsset>& assets) {
+    if (!j.is_array()) {
+        j = nlohmann::json::array();
+    }
+    for (const EventAsset* asset : assets) {
+        j.push_back(*asset);
+    }
+}
+
+void from_json(const nlohmann::json& j, engine::RefVector<EventAsset>& assets) {
+    if (!j.is_array() && !j.is_object()) {
+        return;
+    }
+    for (const auto& element : j) {
+        auto* asset = new EventAsset();
+        from_json(element, *asset);
+        assets.pushBack(asset);
+        asset->release();
+    }
+}
+
+} // namespace tessera

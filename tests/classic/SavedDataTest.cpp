@@ -1,0 +1,60 @@
+#include "classic/StateManager.h"
+
+#include "classic/detail/MsgPack.h"
+#include "engine/testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+TEST(SavedDataTest, MessagePackRoundTripKeepsEveryField) {
+    SavedData d;
+    d.pointLevel = 3;
+    d.highScore = 70000;
+    d.curScore = 1234;
+    d.shapeCount = 17;
+    d.combo6 = 2;
+    d.duration = 12.5f;
+    d.levelDuration = 3.25f;
+    d.continueUsed = true;
+    d.fillData.assign(100, false);
+    d.fillData[99] = true;
+    d.fillDecors.assign(100, 0);
+    d.fillDecors[99] = 100;
+    d.shapeData = {{0, 3, 0, "10-11"}, {100, 5, 100, "1"}};
+    const nlohmann::json j = d;
+    EXPECT_EQ(j.size(), 20u);
+    const std::vector<uint8_t> bytes = classic_detail::toMsgpackWide(j);
+    // The floats go out as 64-bit MessagePack floats (0xcb) even when 32 bits would hold them.
+    const std::vector<uint8_t> ldur{0xa4, 'l', 'd', 'u', 'r', 0xcb};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), ldur.begin(), ldur.end()), bytes.end());
+    SavedData back;
+    ASSERT_TRUE(readSavedData(nlohmann::json::from_msgpack(bytes, true, false), back));
+    EXPECT_EQ(nlohmann::json::from_msgpack(bytes), nlohmann::json::from_msgpack(nlohmann::json::to_msgpack(j)));
+    EXPECT_EQ(nlohmann::json(back), j);
+}
+
+TEST(SavedDataTest, ToleratesShortArraysWrongKindsAndExtraKeys) {
+    engine::testing::LogCapture log;
+    const nlohmann::json hand = {
+        {"zzz", 1},         {"csc", 99.0},  {"shct", "7"}, {"plv", 1e30},  {"dur", 4}, {"ctn", 1},
+        {"fid", {true, 3}}, {"dec", {2, "x"}},
+        {"shd", {{{"raw", "11-1"}, {"pos", 0}}, {{"raw", "11"}, {"pos", 2}, {"spe", 100}}, 5}}};
+    SavedData d;
+    ASSERT_TRUE(readSavedData(nlohmann::json::parse(hand.dump()), d));
+    EXPECT_EQ(d.curScore, 99);
+    EXPECT_EQ(d.shapeCount, 1);   // a string is not a number
+    EXPECT_EQ(d.pointLevel, 1);   // out of range
+    EXPECT_FLOAT_EQ(d.duration, 4);
+    EXPECT_FALSE(d.continueUsed);
+    EXPECT_EQ(d.fillData, (std::vector<bool>{true, false}));
+    EXPECT_EQ(d.fillDecors, (std::vector<int>{2, 0}));
+    ASSERT_EQ(d.shapeData.size(), 1u);  // the ragged text and the non-object are dropped
+    EXPECT_EQ(d.shapeData[0].slot, 2);
+    EXPECT_EQ(d.shapeData[0].specialDecor, 100);
+    EXPECT_EQ(log.count("dropped"), 2u);
+    EXPECT_FALSE(readSavedData(nlohmann::json::array(), d));
+}
+
+TEST(SavedDataTest, CorruptBytesDoNotParse) {
+    const std::vector<uint8_t> corrupt{0x8f, 0xa3, 'c', 's'};
+    EXPECT_TRUE(nlohmann::json::from_msgpack(corrupt, true, false).is_discarded());
+}
