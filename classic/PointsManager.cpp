@@ -30,11 +30,14 @@ PointsManager* PointsManager::shared() {
 int PointsManager::getLevelUpNeedExp(int level) { return multiplierOf(level) * needEntry(level); }
 
 int PointsManager::convertToOriginScore(int level, int exp) {
-    // Levels far beyond any game would only make the sum overflow; the entries stay at 600 from level 23.
-    const int clamped = std::min(level, 100000);
+    // Every level from the last table entry on adds the same entry; summing in 64 bits keeps huge levels exact.
+    const auto tableLevels = static_cast<int>(kNeedEntries.size());
     int64_t sum = 0;
-    for (int l = 1; l < clamped; ++l) {
+    for (int l = 1; l < std::min(level, tableLevels); ++l) {
         sum += needEntry(l);
+    }
+    if (level > tableLevels) {
+        sum += static_cast<int64_t>(level - tableLevels) * kNeedEntries.back();
     }
     sum += exp / multiplierOf(level);
     return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));

@@ -383,9 +383,9 @@ bool StateManager::updateDataRecords(const nlohmann::json& records) {
             if (*record <= 0 || !std::regex_match(key, kDatePattern)) {
                 continue;
             }
-            // Month 13 or day 32 match the pattern but make date() NULL, and SQLite normalises nothing else away:
-            // only a key that is its own date is a day.
-            if (db->queryInt("SELECT date(?) IS NOT NULL AND date(?) = ?;", key, key, key) != 1) {
+            // Month 13 or day 32 make date() NULL, and it takes 30th February as it stands; the '+0 days' rolls that
+            // over, so only a key that is its own date is a day.
+            if (db->queryInt("SELECT date(?, '+0 days') IS NOT NULL AND date(?, '+0 days') = ?;", key, key, key) != 1) {
                 continue;
             }
             db->execSql("INSERT INTO records (date, record) VALUES (?, ?) "

@@ -1,4 +1,5 @@
 #include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,11 @@ public:
         engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/"});
         m_dir = std::make_unique<engine::testing::TempDir>();
     }
-    void TearDown() override { m_dir.reset(); }
+    void TearDown() override {
+        // Saves still queued would land in a folder that is gone.
+        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+        m_dir.reset();
+    }
 
 private:
     std::unique_ptr<engine::testing::TempDir> m_dir;
