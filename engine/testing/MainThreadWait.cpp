@@ -1,0 +1,25 @@
+#include "engine/testing/MainThreadWait.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
+
+#include <chrono>
+#include <thread>
+
+namespace engine::testing {
+
+bool runMainThreadUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    double deadline = steadyclock::now() + timeoutSeconds;
+    for (;;) {
+        mainthread::drain();
+        if (done()) {
+            return true;
+        }
+        if (steadyclock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace engine::testing
