@@ -115,8 +115,6 @@ bool readSavedData(const nlohmann::json& j, SavedData& d) {
 namespace {
 
 const char* const kStateFile = "state";
-// Until the settings store declares it with the other keys.
-const char* const kFinishCountKey = "finish_count";
 
 // The local date of the engine's clock, in SQLite's date form. SQLite's own 'now' would read the system clock,
 // which tests cannot pin.
@@ -297,7 +295,7 @@ void StateManager::setSavedData(const nlohmann::json& data) {
 }
 
 bool StateManager::isNeedShowNotification() const {
-    return Settings::getInt(kFinishCountKey, 0) >= maple::getIntConfig("show_notification");
+    return Settings::getInt(Settings::kFinishCount, 0) >= maple::getIntConfig("show_notification");
 }
 
 void StateManager::reloadHighScore() {

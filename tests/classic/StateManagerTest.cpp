@@ -8,6 +8,7 @@
 #include "services/db/DbHelper.h"
 #include "classic/FillData.h"
 #include "classic/PointsManager.h"
+#include "shell/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -466,8 +467,12 @@ TEST_F(StateManagerTest, UploadHoldsTheDaysOfTheFiveBests) {
 }
 
 TEST_F(StateManagerTest, NotificationAsksOnceTheFinishedGamesReachTheRemoteValue) {
-    // Without a Java side the remote value reads 0, which every count reaches.
-    EXPECT_TRUE(m->isNeedShowNotification());
+    // Without a Java side the remote value reads 0.
+    for (auto [finished, ask] : {std::pair{-1, false}, {0, true}, {5, true}}) {
+        Settings::set(Settings::kFinishCount, finished);
+        EXPECT_EQ(m->isNeedShowNotification(), ask) << finished;
+    }
+    Settings::clearAllData();
 }
 
 } // namespace
