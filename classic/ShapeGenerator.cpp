@@ -157,16 +157,31 @@ std::vector<Ticket> ShapeGenerator::collectTickets(const Filter& filter) const {
     return tickets;
 }
 
-const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const {
-    for (const auto& [key, grid] : m_grids) {
-        if (key == &item) {
+ShapeGenerator::Grid& ShapeGenerator::entryOf(const ShapeItemConfig& item) const {
+    for (Grid& grid : m_grids) {
+        if (grid.item == &item) {
             return grid;
         }
     }
-    return m_grids.emplace_back(&item, ShapeData(item.cells)).second;
+    return m_grids.emplace_back(Grid{&item, ShapeData(item.cells), -1});
 }
 
-bool ShapeGenerator::fits(const ShapeItemConfig& item) const { return board && board->canPlaceShape(gridOf(item)); }
+const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const { return entryOf(item).data; }
+
+bool ShapeGenerator::fits(const ShapeItemConfig& item) const {
+    if (!board) {
+        return false;
+    }
+    Grid& grid = entryOf(item);
+    if (!m_boardFrozen) {
+        return board->canPlaceShape(grid.data);
+    }
+    // Every draw of a set asks again about the same pieces on the same board.
+    if (grid.fits < 0) {
+        grid.fits = board->canPlaceShape(grid.data) ? 1 : 0;
+    }
+    return grid.fits == 1;
+}
 
 ShapeItemConfig* ShapeGenerator::randomShape() {
     const int level = getCurrentDiffLevel();
@@ -295,15 +310,25 @@ std::vector<ShapeItemConfig*> ShapeGenerator::build() {
 std::vector<std::string> ShapeGenerator::generateShapes() {
     std::vector<ShapeItemConfig*> set;
     bool valid = false;
+    m_attempts = 0;
+    m_boardFrozen = true;
     for (int pass = 0; pass < 2 && !valid; ++pass) {
         if (pass == 1) {
+            if (rule == kLucky) {
+                break;  // the lucky rule has had its draws already
+            }
             engine::logAt(engine::LogLevel::Warning, "[Generator] no valid set under rule %d; dealing by luck", rule);
             rule = kLucky;
         }
         for (int attempt = 0; attempt < kMaxAttempts && !valid; ++attempt) {
             set = build();
+            ++m_attempts;
             valid = isValidShapes(set);
         }
+    }
+    m_boardFrozen = false;
+    for (Grid& grid : m_grids) {
+        grid.fits = -1;
     }
     if (!valid) {
         engine::logAt(engine::LogLevel::Warning, "[Generator] no valid set by luck; dealing three single blocks");

@@ -214,8 +214,10 @@ TEST_F(ShapeGeneratorTest, FallsBackWhenNothingAllowedCanBeDealt) {
     ShapeGenerator generator(&board, false);
     EXPECT_EQ(generator.generateShapes(), (std::vector<std::string>{"1", "1", "1"}));
     EXPECT_TRUE(log.contains("three single blocks"));
+    EXPECT_EQ(generator.getAttempts(), 2 * ShapeGenerator::kMaxAttempts);  // its own rule, then the lucky one
 
     ShapeConfig::shared()->shapes.clear();  // an empty catalogue finds nothing at all
     ShapeGenerator none(&board, true);
     EXPECT_EQ(none.generateShapes(), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(none.getAttempts(), ShapeGenerator::kMaxAttempts);  // lucky from the start: no second round
 }

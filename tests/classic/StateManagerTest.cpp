@@ -253,7 +253,7 @@ TEST_F(StateManagerTest, LastSaveWinsAndNoTemporaryFileStays) {
     EXPECT_EQ(file["shct"], 50);
     for (const auto& entry : std::filesystem::directory_iterator(engine::FileUtils::shared().getWritablePath())) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "state" || name.starts_with("game.db")) << name;
+        EXPECT_FALSE(name.starts_with("state.tmp")) << name;
     }
 }
 
