@@ -58,3 +58,18 @@ TEST(SavedDataTest, CorruptBytesDoNotParse) {
     const std::vector<uint8_t> corrupt{0x8f, 0xa3, 'c', 's'};
     EXPECT_TRUE(nlohmann::json::from_msgpack(corrupt, true, false).is_discarded());
 }
+
+TEST(SavedDataTest, WideWriterMatchesTheLibraryExceptForFloats) {
+    const nlohmann::json kValues[] = {
+        {{"a", 0}, {"b", 127}, {"c", 128}, {"d", 255}, {"e", 256}, {"f", 65535}, {"g", 65536}, {"h", 4294967296LL}},
+        {{"n1", -1}, {"n32", -32}, {"n33", -33}, {"n128", -128}, {"n129", -129}, {"n32k", -32769}, {"big", INT64_MIN}},
+        {{"t", true}, {"f", false}, {"z", nullptr}, {"s31", std::string(31, 'x')}, {"s32", std::string(32, 'x')}},
+        {{"s255", std::string(255, 'y')}, {"s256", std::string(256, 'y')}, {"s64k", std::string(65536, 'z')}},
+        nlohmann::json::array({nlohmann::json::array(), nlohmann::json::object(), std::vector<int>(16, 1)}),
+        {{"u", static_cast<uint64_t>(UINT64_MAX)}, {"shd", {{{"raw", "10-11"}, {"pos", 100}}}}},
+    };
+    for (const nlohmann::json& v : kValues) {
+        SCOPED_TRACE(v.dump().substr(0, 80));
+        EXPECT_EQ(classic_detail::toMsgpackWide(v), nlohmann::json::to_msgpack(v));
+    }
+}
