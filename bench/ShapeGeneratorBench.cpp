@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
 #include "engine/testing/TempDir.h"
+
 #include "classic/FillData.h"
 #include "classic/ShapeConfig.h"
 #include "classic/ShapeData.h"

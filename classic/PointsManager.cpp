@@ -18,7 +18,9 @@ int needEntry(int level) {
     return kNeedEntries[static_cast<size_t>(std::clamp(level, 1, last) - 1)];
 }
 
-int multiplierOf(int level) { return std::clamp(level, 1, 10); }
+int multiplierOf(int level) {
+    return std::clamp(level, 1, 10);
+}
 
 } // namespace
 
@@ -27,7 +29,9 @@ PointsManager* PointsManager::shared() {
     return instance;
 }
 
-int PointsManager::getLevelUpNeedExp(int level) { return multiplierOf(level) * needEntry(level); }
+int PointsManager::getLevelUpNeedExp(int level) {
+    return multiplierOf(level) * needEntry(level);
+}
 
 int PointsManager::convertToOriginScore(int level, int exp) {
     // Every level from the last table entry on adds the same entry; summing in 64 bits keeps huge levels exact.
@@ -43,7 +47,9 @@ int PointsManager::convertToOriginScore(int level, int exp) {
     return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
-int PointsManager::getScoreMultiple() const { return multiplierOf(pointLevel); }
+int PointsManager::getScoreMultiple() const {
+    return multiplierOf(pointLevel);
+}
 
 void PointsManager::increaseScore(int points) {
     pointExp += points;
@@ -105,7 +111,9 @@ void PointsManager::increaseLevelWithoutAnim() {
     pointExp = 0;
 }
 
-void PointsManager::addListener(PointsListener* listener) { listeners.push_back(listener); }
+void PointsManager::addListener(PointsListener* listener) {
+    listeners.push_back(listener);
+}
 
 void PointsManager::removeListener(PointsListener* listener) {
     auto it = std::find(listeners.begin(), listeners.end(), listener);

@@ -5,7 +5,9 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
+
 #include "services/db/DbHelper.h"
+
 #include "bridge/Maple.h"
 #include "classic/FillData.h"
 #include "classic/PointsManager.h"
@@ -23,8 +25,7 @@
 
 namespace {
 
-template <typename T>
-void readNumber(const nlohmann::json& j, const char* key, T& out) {
+template <typename T> void readNumber(const nlohmann::json& j, const char* key, T& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) {
         return;
@@ -46,11 +47,11 @@ void to_json(nlohmann::json& j, const SavedData& d) {
     for (const ShapeSaveData& s : d.shapeData) {
         shapes.push_back({{"pos", s.slot}, {"dec", s.decor}, {"spe", s.specialDecor}, {"raw", s.cells}});
     }
-    j = {{"plv", d.pointLevel},     {"pexp", d.pointExp},       {"hsc", d.highScore},     {"csc", d.curScore},
-         {"shct", d.shapeCount},    {"hold", d.holderUsed},     {"rota", d.rotateUsed},   {"exhg", d.exchangeUsed},
-         {"resm", d.resumeCount},   {"cb2", d.combo2},          {"cb3", d.combo3},        {"cb4", d.combo4},
-         {"cb5", d.combo5},         {"cb6", d.combo6},          {"ctn", d.continueUsed},  {"fid", d.fillData},
-         {"dec", d.fillDecors},     {"shd", std::move(shapes)}};
+    j = {{"plv", d.pointLevel},   {"pexp", d.pointExp},      {"hsc", d.highScore},    {"csc", d.curScore},
+         {"shct", d.shapeCount},  {"hold", d.holderUsed},    {"rota", d.rotateUsed},  {"exhg", d.exchangeUsed},
+         {"resm", d.resumeCount}, {"cb2", d.combo2},         {"cb3", d.combo3},       {"cb4", d.combo4},
+         {"cb5", d.combo5},       {"cb6", d.combo6},         {"ctn", d.continueUsed}, {"fid", d.fillData},
+         {"dec", d.fillDecors},   {"shd", std::move(shapes)}};
     // Doubles, so that the file writer (classic_detail::toMsgpackWide) keeps them 64-bit.
     j["dur"] = static_cast<double>(d.duration);
     j["ldur"] = static_cast<double>(d.levelDuration);
@@ -125,7 +126,9 @@ std::string today() {
     return text;
 }
 
-std::string statePath() { return engine::FileUtils::shared().getWritablePath() + kStateFile; }
+std::string statePath() {
+    return engine::FileUtils::shared().getWritablePath() + kStateFile;
+}
 
 // A JSON number as an int, clamped to the int range; nullopt for anything else.
 std::optional<int> asInt(const nlohmann::json& v) {
@@ -153,7 +156,9 @@ int scoreOf(const std::vector<HighScore>& bests, int type) {
 
 } // namespace
 
-int loadBestOfThisDay() { return DbHelper::shared()->queryInt("SELECT record FROM records WHERE date=?;", today()); }
+int loadBestOfThisDay() {
+    return DbHelper::shared()->queryInt("SELECT record FROM records WHERE date=?;", today());
+}
 
 int loadBestOfThisWeek() {
     return DbHelper::shared()->queryInt(
@@ -170,7 +175,9 @@ int loadBestOfThisYear() {
         "SELECT MAX(record) FROM records WHERE strftime('%Y', date) = strftime('%Y', ?)", today());
 }
 
-int loadBestOfAll() { return DbHelper::shared()->queryInt("SELECT MAX(record) FROM records"); }
+int loadBestOfAll() {
+    return DbHelper::shared()->queryInt("SELECT MAX(record) FROM records");
+}
 
 StateManager* StateManager::shared() {
     static auto* instance = [] {
@@ -258,7 +265,9 @@ void StateManager::clearData() {
     clearGameState();
 }
 
-const SavedData& StateManager::getSavedData() const { return m_data; }
+const SavedData& StateManager::getSavedData() const {
+    return m_data;
+}
 
 void StateManager::setHightScore(int score) {
     if (score >= m_data.highScore) {
@@ -266,15 +275,25 @@ void StateManager::setHightScore(int score) {
     }
 }
 
-void StateManager::setContinueUsed() { m_data.continueUsed = true; }
+void StateManager::setContinueUsed() {
+    m_data.continueUsed = true;
+}
 
-void StateManager::increaseHolderUseCount() { ++m_data.holderUsed; }
+void StateManager::increaseHolderUseCount() {
+    ++m_data.holderUsed;
+}
 
-void StateManager::increaseRotateUseCount() { ++m_data.rotateUsed; }
+void StateManager::increaseRotateUseCount() {
+    ++m_data.rotateUsed;
+}
 
-void StateManager::increaseExchangeUseCount() { ++m_data.exchangeUsed; }
+void StateManager::increaseExchangeUseCount() {
+    ++m_data.exchangeUsed;
+}
 
-void StateManager::increaseResumeCount() { ++m_data.resumeCount; }
+void StateManager::increaseResumeCount() {
+    ++m_data.resumeCount;
+}
 
 void StateManager::increaseCombo(int lines) {
     int* const counters[] = {&m_data.combo2, &m_data.combo3, &m_data.combo4, &m_data.combo5, &m_data.combo6};
@@ -283,9 +302,13 @@ void StateManager::increaseCombo(int lines) {
     }
 }
 
-void StateManager::increaseDuration(float seconds) { m_data.duration += seconds; }
+void StateManager::increaseDuration(float seconds) {
+    m_data.duration += seconds;
+}
 
-nlohmann::json StateManager::getSavedDataJson() const { return m_data; }
+nlohmann::json StateManager::getSavedDataJson() const {
+    return m_data;
+}
 
 void StateManager::setSavedData(const nlohmann::json& data) {
     clearGameState();
@@ -306,13 +329,21 @@ void StateManager::reloadHighScore() {
                {HighScore::kAllTime, loadBestOfAll()}};
 }
 
-const std::vector<HighScore>& StateManager::getHighScores() const { return m_bests; }
+const std::vector<HighScore>& StateManager::getHighScores() const {
+    return m_bests;
+}
 
-int StateManager::getBestOfThisWeek() const { return scoreOf(m_bests, HighScore::kThisWeek); }
+int StateManager::getBestOfThisWeek() const {
+    return scoreOf(m_bests, HighScore::kThisWeek);
+}
 
-int StateManager::getBestOfThisMonth() const { return scoreOf(m_bests, HighScore::kThisMonth); }
+int StateManager::getBestOfThisMonth() const {
+    return scoreOf(m_bests, HighScore::kThisMonth);
+}
 
-int StateManager::getBestOfAll() const { return scoreOf(m_bests, HighScore::kAllTime); }
+int StateManager::getBestOfAll() const {
+    return scoreOf(m_bests, HighScore::kAllTime);
+}
 
 HighScore StateManager::getBreakHighScore(int score) const {
     HighScore found;

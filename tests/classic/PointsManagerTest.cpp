@@ -10,9 +10,9 @@ TEST(PointsManagerTest, NeedTableAndMultiplier) {
     struct Case {
         int level, need;
     };
-    const Case kCases[] = {{0, 150},   {1, 150},   {2, 500},   {3, 750},   {4, 1000},  {5, 1500}, {6, 1800},
-                           {7, 2100},  {8, 2800},  {9, 3150},  {10, 3500}, {11, 4000}, {22, 5500}, {23, 6000},
-                           {30, 6000}, {999, 6000}};
+    const Case kCases[] = {{0, 150},   {1, 150},   {2, 500},   {3, 750},   {4, 1000},  {5, 1500},
+                           {6, 1800},  {7, 2100},  {8, 2800},  {9, 3150},  {10, 3500}, {11, 4000},
+                           {22, 5500}, {23, 6000}, {30, 6000}, {999, 6000}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(PointsManager::getLevelUpNeedExp(c.level), c.need);
@@ -29,8 +29,8 @@ TEST(PointsManagerTest, OriginScoreUndoesTheMultiplier) {
         int level, exp, score;
     };
     const Case kCases[] = {
-        {3, 300, 500},               // 150 + 250 + 300 / 3
-        {24, 0, 9150},               // through the last entry, 23
+        {3, 300, 500}, // 150 + 250 + 300 / 3
+        {24, 0, 9150}, // through the last entry, 23
         {0, 50, 50},
         {1, 120, 120},
         {12, 0, 3250},               // the entries of levels 1 to 11
@@ -44,7 +44,7 @@ TEST(PointsManagerTest, OriginScoreUndoesTheMultiplier) {
 }
 
 struct Recorder final : PointsListener {
-    std::vector<std::pair<int, int>> seen;  // (level, exp) at each call
+    std::vector<std::pair<int, int>> seen; // (level, exp) at each call
     void onGetExperience() override {
         seen.emplace_back(PointsManager::shared()->pointLevel, PointsManager::shared()->pointExp);
     }
@@ -80,7 +80,7 @@ TEST_F(PointsChainTest, ReachingTheNeedRaisesTheLevelAndEndsTheChainOnce) {
     // The bars see the old level full, then the new one.
     EXPECT_EQ(recorder.seen, (std::vector<std::pair<int, int>>{{1, 150}, {2, 0}}));
     p->increaseScore(10);
-    EXPECT_EQ(finished, 1);  // one-shot
+    EXPECT_EQ(finished, 1); // one-shot
 }
 
 TEST_F(PointsChainTest, CrossingTwoNeedsRisesTwiceInOrder) {

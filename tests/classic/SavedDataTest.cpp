@@ -1,7 +1,7 @@
-#include "classic/StateManager.h"
-
-#include "classic/detail/MsgPack.h"
 #include "engine/testing/LogCapture.h"
+
+#include "classic/StateManager.h"
+#include "classic/detail/MsgPack.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +35,25 @@ TEST(SavedDataTest, MessagePackRoundTripKeepsEveryField) {
 TEST(SavedDataTest, ToleratesShortArraysWrongKindsAndExtraKeys) {
     engine::testing::LogCapture log;
     const nlohmann::json hand = {
-        {"zzz", 1},         {"csc", 99.0},  {"shct", "7"}, {"plv", 1e30},  {"dur", 4}, {"ctn", 1},
-        {"fid", {true, 3}}, {"dec", {2, "x"}},
+        {"zzz", 1},
+        {"csc", 99.0},
+        {"shct", "7"},
+        {"plv", 1e30},
+        {"dur", 4},
+        {"ctn", 1},
+        {"fid", {true, 3}},
+        {"dec", {2, "x"}},
         {"shd", {{{"raw", "11-1"}, {"pos", 0}}, {{"raw", "11"}, {"pos", 2}, {"spe", 100}}, 5}}};
     SavedData d;
     ASSERT_TRUE(readSavedData(nlohmann::json::parse(hand.dump()), d));
     EXPECT_EQ(d.curScore, 99);
-    EXPECT_EQ(d.shapeCount, 1);   // a string is not a number
-    EXPECT_EQ(d.pointLevel, 1);   // out of range
+    EXPECT_EQ(d.shapeCount, 1); // a string is not a number
+    EXPECT_EQ(d.pointLevel, 1); // out of range
     EXPECT_FLOAT_EQ(d.duration, 4);
     EXPECT_FALSE(d.continueUsed);
     EXPECT_EQ(d.fillData, (std::vector<bool>{true, false}));
     EXPECT_EQ(d.fillDecors, (std::vector<int>{2, 0}));
-    ASSERT_EQ(d.shapeData.size(), 1u);  // the ragged text and the non-object are dropped
+    ASSERT_EQ(d.shapeData.size(), 1u); // the ragged text and the non-object are dropped
     EXPECT_EQ(d.shapeData[0].slot, 2);
     EXPECT_EQ(d.shapeData[0].specialDecor, 100);
     EXPECT_EQ(log.count("dropped"), 2u);

@@ -5,7 +5,9 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
 #include "engine/testing/LogCapture.h"
+
 #include "services/db/DbHelper.h"
+
 #include "classic/FillData.h"
 #include "classic/PointsManager.h"
 #include "shell/Settings.h"
@@ -30,7 +32,9 @@ namespace {
 constexpr int64_t kWednesdayNoonMs = 1710331200000;
 constexpr int64_t kDayMs = 86400000;
 
-std::string statePath() { return engine::FileUtils::shared().getWritablePath() + "state"; }
+std::string statePath() {
+    return engine::FileUtils::shared().getWritablePath() + "state";
+}
 
 std::vector<uint8_t> readState() {
     std::ifstream in(statePath(), std::ios::binary);
@@ -53,7 +57,9 @@ std::vector<uint8_t> mapInOrder(const std::vector<std::pair<std::string, std::ve
     return out;
 }
 
-std::vector<uint8_t> pack(const json& v) { return json::to_msgpack(v); }
+std::vector<uint8_t> pack(const json& v) {
+    return json::to_msgpack(v);
+}
 
 class StateManagerTest : public ::testing::Test {
 protected:
@@ -174,9 +180,9 @@ TEST_F(StateManagerTest, HandBuiltFileIsReadToleratingOrderWidthsKindsAndExtras)
     engine::testing::LogCapture log;
     writeState(pack(json{{"rwdc", 55}}));
     m->loadData();
-    const std::vector<uint8_t> dur32{0xca, 0x40, 0x20, 0x00, 0x00};    // 2.5 as a 32-bit float
-    const std::vector<uint8_t> csc16{0xcd, 0x30, 0x39};                // 12345 as uint16
-    const std::vector<uint8_t> pexpFloat{0xcb, 0x40, 0x5e, 0xc0, 0, 0, 0, 0, 0};  // 123.0 as a 64-bit float
+    const std::vector<uint8_t> dur32{0xca, 0x40, 0x20, 0x00, 0x00};              // 2.5 as a 32-bit float
+    const std::vector<uint8_t> csc16{0xcd, 0x30, 0x39};                          // 12345 as uint16
+    const std::vector<uint8_t> pexpFloat{0xcb, 0x40, 0x5e, 0xc0, 0, 0, 0, 0, 0}; // 123.0 as a 64-bit float
     writeState(mapInOrder({
         {"zz_unknown", pack(json{{"x", 1}})},
         {"shd", pack(json::array({json{{"raw", "11-1"}, {"pos", 0}}, json{{"raw", "111"}, {"pos", 2}}, 5}))},
@@ -196,19 +202,19 @@ TEST_F(StateManagerTest, HandBuiltFileIsReadToleratingOrderWidthsKindsAndExtras)
     EXPECT_EQ(d.curScore, 12345);
     EXPECT_EQ(d.pointExp, 123);
     EXPECT_FLOAT_EQ(d.duration, 2.5f);
-    EXPECT_EQ(d.shapeCount, 1);       // a text is not a count
-    EXPECT_FALSE(d.continueUsed);     // an integer is not a flag
+    EXPECT_EQ(d.shapeCount, 1);   // a text is not a count
+    EXPECT_FALSE(d.continueUsed); // an integer is not a flag
     EXPECT_EQ(d.fillData, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(d.fillDecors, (std::vector<int>{4}));
-    ASSERT_EQ(d.shapeData.size(), 1u);  // the ragged piece and the non-map are dropped
+    ASSERT_EQ(d.shapeData.size(), 1u); // the ragged piece and the non-map are dropped
     EXPECT_EQ(d.shapeData[0].cells, "111");
     EXPECT_EQ(d.shapeData[0].slot, 2);
     EXPECT_EQ(PointsManager::shared()->pointExp, 123);
-    EXPECT_EQ(PointsManager::shared()->levelDuration, 0);  // handed over from the record
+    EXPECT_EQ(PointsManager::shared()->levelDuration, 0); // handed over from the record
     EXPECT_FALSE(log.contains("Invalid state file"));
 
     m->saveData();
-    EXPECT_EQ(savedFile()["rwdc"], 55);  // a bad accumulator is ignored: the one in use stays
+    EXPECT_EQ(savedFile()["rwdc"], 55); // a bad accumulator is ignored: the one in use stays
 }
 
 TEST_F(StateManagerTest, FileThatIsNotOneMessagePackValueLeavesANewRecord) {
@@ -234,7 +240,7 @@ TEST_F(StateManagerTest, FileThatIsNotOneMessagePackValueLeavesANewRecord) {
         PointsManager::shared()->pointLevel = 6;
         m->loadData();
         EXPECT_EQ(m->getSavedDataJson(), json(SavedData()));
-        EXPECT_EQ(PointsManager::shared()->pointLevel, 6);  // the points level is left alone
+        EXPECT_EQ(PointsManager::shared()->pointLevel, 6); // the points level is left alone
         EXPECT_EQ(log.count("Invalid state file"), 1u);
     }
     // A value that is no map is valid MessagePack and changes nothing.
@@ -262,7 +268,7 @@ TEST_F(StateManagerTest, ClearGameStateKeepsTheHighScoreAndResetsThePointsLevel)
     board.fill(0, 1);
     PointsManager::shared()->pointLevel = 5;
     m->setHightScore(800);
-    m->setHightScore(700);  // never lowered
+    m->setHightScore(700); // never lowered
     m->increaseDuration(40);
     m->saveGameState(board, {{1, 0, 0, "11"}}, 3, 650);
     m->clearGameState();
@@ -289,8 +295,8 @@ TEST_F(StateManagerTest, SetSavedDataEndsTheGameThenReadsWithoutSavingAgain) {
     m->setSavedData(json{{"csc", 900}, {"plv", 7}, {"shct", 4}});
     EXPECT_EQ(m->getSavedData().curScore, 900);
     EXPECT_EQ(m->getSavedData().pointLevel, 7);
-    EXPECT_EQ(PointsManager::shared()->pointLevel, 1);  // not handed to the points level
-    EXPECT_EQ(savedFile()["csc"], 0);                    // the file holds the ended game
+    EXPECT_EQ(PointsManager::shared()->pointLevel, 1); // not handed to the points level
+    EXPECT_EQ(savedFile()["csc"], 0);                  // the file holds the ended game
 
     m->setSavedData(json::array());
     EXPECT_TRUE(log.contains("Invalid state."));
@@ -307,7 +313,7 @@ TEST_F(StateManagerTest, BestsFollowTheLocalCalendar) {
     struct Case {
         const char* name;
         int64_t nowMs;
-        std::vector<int> bests;  // today, week, month, year, all time
+        std::vector<int> bests; // today, week, month, year, all time
     };
     const Case kCases[] = {
         {"Wednesday: the week starts on Monday", kWednesdayNoonMs, {200, 300, 900, 900, 5000}},
@@ -350,7 +356,7 @@ TEST_F(StateManagerTest, TodayIsTheLocalDateOfThePinnedZone) {
 TEST_F(StateManagerTest, FinishedGamesKeepTheBestOfTheDay) {
     struct Step {
         int score;
-        int stored;  // 0: no row
+        int stored; // 0: no row
     };
     const Step kSteps[] = {{0, 0}, {-5, 0}, {500, 500}, {300, 500}, {700, 700}};
     for (const Step& s : kSteps) {
@@ -373,12 +379,9 @@ TEST_F(StateManagerTest, BrokenAndNextRecords) {
         std::vector<std::pair<std::string, int>> rows;
     };
     // Today 500, week 800, month 1000, year 1500, all time 2000.
-    const Bests kStaircase{"staircase",
-                           {{"2024-03-13", 500},
-                            {"2024-03-11", 800},
-                            {"2024-03-02", 1000},
-                            {"2024-01-15", 1500},
-                            {"2023-06-01", 2000}}};
+    const Bests kStaircase{
+        "staircase",
+        {{"2024-03-13", 500}, {"2024-03-11", 800}, {"2024-03-02", 1000}, {"2024-01-15", 1500}, {"2023-06-01", 2000}}};
     // Today = week = 700, the rest above 800.
     const Bests kTied{"tied", {{"2024-03-13", 700}, {"2024-03-02", 900}, {"2024-01-15", 1000}, {"2023-06-01", 1100}}};
     struct Case {
@@ -388,12 +391,9 @@ TEST_F(StateManagerTest, BrokenAndNextRecords) {
         HighScore next;
     };
     const Case kCases[] = {
-        {&kStaircase, 900, {2, 800}, {3, 1000}},
-        {&kStaircase, 2500, {5, 2000}, {5, 2000}},
-        {&kStaircase, 400, {0, 0}, {1, 500}},
-        {&kStaircase, 1000, {2, 800}, {4, 1500}},
-        {&kTied, 800, {2, 700}, {3, 900}},
-        {&kTied, 700, {0, 0}, {3, 900}},
+        {&kStaircase, 900, {2, 800}, {3, 1000}}, {&kStaircase, 2500, {5, 2000}, {5, 2000}},
+        {&kStaircase, 400, {0, 0}, {1, 500}},    {&kStaircase, 1000, {2, 800}, {4, 1500}},
+        {&kTied, 800, {2, 700}, {3, 900}},       {&kTied, 700, {0, 0}, {3, 900}},
         {&kTied, 600, {0, 0}, {2, 700}},
     };
     for (const Case& c : kCases) {
@@ -418,20 +418,19 @@ TEST_F(StateManagerTest, MergeSkipsWhatIsNoDayAndKeepsTheLargerRecord) {
     putRecord("2024-03-01", 400);
     putRecord("2024-03-02", 900);
     const json downloaded = {
-        {"2024-03-01", 600},    // higher: taken
-        {"2024-03-02", 500},    // lower: the local one stays
-        {"2024-03-03", 250.7},  // a float is read as an int
-        {"2024-03-04", 0},      // not above 0
-        {"2024-13-01", 900},    // month 13: date() is NULL
-        {"2024-02-32", 900},    // day 32
-        {"2023-02-29", 900},    // no leap year: not a real day
-        {"2024-04-31", 900},
-        {"2024-3-05", 900},     // not the pattern
+        {"2024-03-01", 600},                       // higher: taken
+        {"2024-03-02", 500},                       // lower: the local one stays
+        {"2024-03-03", 250.7},                     // a float is read as an int
+        {"2024-03-04", 0},                         // not above 0
+        {"2024-13-01", 900},                       // month 13: date() is NULL
+        {"2024-02-32", 900},                       // day 32
+        {"2023-02-29", 900},                       // no leap year: not a real day
+        {"2024-04-31", 900},   {"2024-3-05", 900}, // not the pattern
         {"yesterday", 900},
     };
     EXPECT_TRUE(m->updateDataRecords(downloaded));
     EXPECT_EQ(records(), (std::map<std::string, int>{{"2024-03-01", 600}, {"2024-03-02", 900}, {"2024-03-03", 250}}));
-    EXPECT_EQ(m->getBestOfThisMonth(), 900);  // reloaded
+    EXPECT_EQ(m->getBestOfThisMonth(), 900); // reloaded
 
     // Syncing again changes nothing: no NULL-dated rows pile up.
     EXPECT_TRUE(m->updateDataRecords(downloaded));
@@ -453,9 +452,9 @@ TEST_F(StateManagerTest, MergeOfAReplyThatIsNotRecordsReportsFailure) {
 TEST_F(StateManagerTest, UploadHoldsTheDaysOfTheFiveBests) {
     EXPECT_TRUE(m->getSavedDataByJson().is_null());
     putRecord("2023-06-01", 2000);
-    putRecord("2023-07-01", 100);   // best of nothing
+    putRecord("2023-07-01", 100); // best of nothing
     putRecord("2024-01-15", 1500);
-    putRecord("2024-02-20", 50);    // best of nothing
+    putRecord("2024-02-20", 50); // best of nothing
     putRecord("2024-03-02", 1000);
     putRecord("2024-03-11", 800);
     putRecord("2024-03-13", 500);
