@@ -27,7 +27,7 @@ const std::vector<FaceSource>& resolveSystemFamily(const std::string& name) {
         logAt(LogLevel::Error, "text: fontconfig did not initialise; system fonts are unavailable");
         return faces;
     }
-    std::string family = name.empty() ? "sans-serif" : name;
+    std::string family = name;
     int weight = FC_WEIGHT_REGULAR;
     for (const auto& [suffix, w] : {std::pair<std::string, int>{"-medium", FC_WEIGHT_BOLD}, {"-bold", FC_WEIGHT_BOLD},
                                     {"-light", FC_WEIGHT_LIGHT}}) {
@@ -36,6 +36,9 @@ const std::vector<FaceSource>& resolveSystemFamily(const std::string& name) {
             weight = w;
             break;
         }
+    }
+    if (family.empty()) {
+        family = "sans-serif";
     }
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
