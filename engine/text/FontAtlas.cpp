@@ -1,6 +1,8 @@
 #include "engine/text/FontAtlas.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/detail/Font.h"
 
@@ -84,6 +86,7 @@ const FontAtlas::Glyph* FontAtlas::getGlyph(uint16_t face, uint32_t glyph, int o
         std::copy_n(bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row) * bitmap.width, bitmap.width,
                     pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * kPageSize + x);
     }
+    m_pages[static_cast<size_t>(page)].dirty = true;
     Glyph g;
     g.page = page;
     g.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(bitmap.width),
@@ -91,6 +94,42 @@ const FontAtlas::Glyph* FontAtlas::getGlyph(uint16_t face, uint32_t glyph, int o
     g.bearing = bitmap.bearing;
     ++m_version;
     return &m_glyphs.emplace(key, g).first->second;
+}
+
+Texture* FontAtlas::getPageTexture(size_t page) {
+    if (m_bmfont != nullptr) {
+        if (page >= m_bmfont->pages.size()) {
+            return nullptr;
+        }
+        m_bmfontPages.resize(m_bmfont->pages.size());
+        if (!m_bmfontPages[page]) {
+            m_bmfontPages[page] = TextureCache::shared().addImage(m_bmfont->pages[page]);
+        }
+        return m_bmfontPages[page].get();
+    }
+    if (page >= m_pages.size()) {
+        return nullptr;
+    }
+    Page& p = m_pages[page];
+    if (p.dirty || !p.texture) {
+        p.dirty = false;
+        std::vector<uint8_t> rgba(p.pixels.size() * 4, 255);
+        for (size_t i = 0; i < p.pixels.size(); ++i) {
+            rgba[i * 4 + 3] = p.pixels[i];
+        }
+        auto* image = new Image();
+        RefPtr<Texture> texture;
+        if (image->initWithRawData(rgba.data(), rgba.size(), kPageSize, kPageSize, PixelFormat::RGBA8888)) {
+            texture = new Texture();
+            texture->release(); // held by the RefPtr alone
+            if (!texture->initWithImage(image)) {
+                texture = nullptr;
+            }
+        }
+        image->release();
+        p.texture = texture;
+    }
+    return p.texture.get();
 }
 
 } // namespace engine

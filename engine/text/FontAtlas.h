@@ -2,6 +2,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,6 @@ namespace detail {
 class Font;
 }
 struct BMFontConfiguration;
-class Texture;
 
 /// The glyphs of one font at one size, rasterised on first use into shared 8-bit pages (a bitmap font
 /// uses its own page images instead). Made and shared by FontAtlasCache; labels retain it. Main thread.
@@ -44,6 +45,9 @@ public:
     [[nodiscard]] const std::vector<uint8_t>& getPagePixels(size_t page) const { return m_pages[page].pixels; }
     /// Bytes held by the pages (the same again on the GPU once drawn).
     [[nodiscard]] size_t getMemoryBytes() const;
+    /// The page as a texture (white, the coverage as alpha), made again after glyphs were added to it;
+    /// a bitmap font's page image. Null when the page cannot be loaded.
+    Texture* getPageTexture(size_t page);
     /// Bumped whenever a glyph is added, so that drawers know to upload the pages again.
     [[nodiscard]] uint64_t getVersion() const { return m_version; }
 
@@ -54,6 +58,8 @@ private:
     struct Page {
         std::vector<uint8_t> pixels;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
+        bool dirty = true;
+        RefPtr<Texture> texture;
     };
     bool place(int width, int height, int& page, int& x, int& y);
 
@@ -63,6 +69,7 @@ private:
     std::vector<Page> m_pages;
     std::unordered_map<uint64_t, Glyph> m_glyphs;
     std::unordered_map<uint64_t, bool> m_empty;
+    std::vector<RefPtr<Texture>> m_bmfontPages;
     uint64_t m_version = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/text/Label.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/detail/Font.h"
@@ -395,8 +397,31 @@ const std::vector<Label::Quad>& Label::getQuads() {
     return m_quads;
 }
 
-void Label::draw(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/, uint8_t /*displayedOpacity*/) {
-    (void)getQuads();
+void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
+    const std::vector<Quad>& quads = getQuads();
+    if (renderer == nullptr) {
+        return;
+    }
+    const Color3B tint = getDisplayedColor();
+    auto scale = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); };
+    for (const Quad& q : quads) {
+        Texture* texture = q.page >= 0 ? m_atlas->getPageTexture(static_cast<size_t>(q.page)) : nullptr;
+        if (q.page >= 0 && texture == nullptr) {
+            continue;
+        }
+        const Color4B color(scale(q.color.r, tint.r), scale(q.color.g, tint.g), scale(q.color.b, tint.b),
+                            scale(q.color.a, displayedOpacity));
+        const Size pageSize = texture != nullptr ? texture->getContentSize() : Size(1, 1);
+        const float u0 = q.uv.getMinX() / pageSize.width, u1 = q.uv.getMaxX() / pageSize.width;
+        const float v0 = q.uv.getMinY() / pageSize.height, v1 = q.uv.getMaxY() / pageSize.height;
+        const Vertex corners[4] = {
+            {nodeToWorld.apply({q.rect.getMinX(), q.rect.getMinY()}), color, {u0, v1}},
+            {nodeToWorld.apply({q.rect.getMaxX(), q.rect.getMinY()}), color, {u1, v1}},
+            {nodeToWorld.apply({q.rect.getMinX(), q.rect.getMaxY()}), color, {u0, v0}},
+            {nodeToWorld.apply({q.rect.getMaxX(), q.rect.getMaxY()}), color, {u1, v0}},
+        };
+        renderer->drawQuad(texture, BlendFunc::alphaNonPremultiplied(), corners);
+    }
 }
 
 } // namespace engine

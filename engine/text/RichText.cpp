@@ -4,6 +4,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
+#include "engine/scene/Sprite.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/Label.h"
@@ -408,10 +409,25 @@ Node* RichText::makeText(const Element& e, const std::string& text) {
 }
 
 Node* RichText::makeImage(const Element& e) {
-    // Pictures are drawn by the renderer's sprites; the node keeps the element's place and size.
-    Node* node = Node::create();
-    node->setContentSize(e.imageSize);
-    return node;
+    Sprite* sprite = Sprite::createWithFrameOrFile(e.text);
+    if (sprite == nullptr) {
+        // A missing picture keeps its place, so the text around it does not move.
+        logAt(LogLevel::Warning, "RichText: picture %s not found", e.text.c_str());
+        Node* node = Node::create();
+        node->setContentSize(e.imageSize);
+        return node;
+    }
+    const Size own = sprite->getContentSize();
+    if (own.width > 0 && own.height > 0) {
+        sprite->setScale(e.imageSize.width > 0 ? e.imageSize.width / own.width : 1.0f,
+                         e.imageSize.height > 0 ? e.imageSize.height / own.height : 1.0f);
+    }
+    // Layout works in the parent's space: wrap the sprite so that the piece's size is the scaled one.
+    Node* holder = Node::create();
+    holder->setContentSize({own.width * sprite->getScaleX(), own.height * sprite->getScaleY()});
+    sprite->setAnchorPoint(Vec2::zero());
+    holder->addChild(sprite);
+    return holder;
 }
 
 void RichText::layout() {
