@@ -2,6 +2,8 @@
 
 #include "engine/io/KeyValueStore.h"
 
+#include "shell/Sounds.h"
+
 namespace {
 
 engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
@@ -34,6 +36,17 @@ void Settings::set(const std::string& key, const std::string& value) {
 }
 
 void Settings::set(const std::string& key, const char* value) { set(key, std::string(value ? value : "")); }
+
+bool Settings::isMusicOn(bool defaultValue) { return getBool(kMusicOn, defaultValue); }
+
+void Settings::setMusicOn(bool on) {
+    set(kMusicOn, on);
+    if (on) {
+        Sounds::playBackgroundMusic(false);
+    } else {
+        Sounds::stopBackgroundMusic();
+    }
+}
 
 void Settings::clearAllData() {
     store().removeAll();
