@@ -91,7 +91,7 @@ void Director::popToRootScene() {
     }
     while (m_stack.size() > 1) {
         Scene* scene = m_stack.back();
-        if (scene != m_running) {
+        if (scene != m_running.get()) {
             // Scenes under the top have exited already; they only need their cleanup.
             RefPtr<Scene> keep(scene);
             m_stack.erase(m_stack.size() - 1);
@@ -105,9 +105,8 @@ void Director::popToRootScene() {
 }
 
 void Director::setNextScene() {
-    RefPtr<Scene> next(m_next);
-    m_next = nullptr;
-    RefPtr<Scene> outgoing(m_running);
+    RefPtr<Scene> next = std::move(m_next);
+    RefPtr<Scene> outgoing = m_running;
     bool outgoingIsTransition = dynamic_cast<TransitionScene*>(outgoing.get()) != nullptr;
     bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
     // A transition takes over the outgoing scene: it tells it to exit when it finishes.
@@ -120,7 +119,7 @@ void Director::setNextScene() {
             outgoing->cleanup();
         }
     }
-    m_running = next.get();
+    m_running = next;
     m_cleanupOutgoing = true;
     // The scene a transition brought in is running already.
     if (!outgoingIsTransition || !next->isRunning()) {
@@ -217,18 +216,20 @@ void Director::purge() {
     m_endRequested = false;
     m_ended = true;
     if (m_running != nullptr) {
-        RefPtr<Scene> running(m_running);
+        RefPtr<Scene> running = m_running;
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
             running->onExit();
         }
         running->cleanup();
     }
+    for (Scene* scene : m_stack) {
+        if (scene != m_running.get()) {
+            scene->cleanup();
+        }
+    }
     m_running = nullptr;
     m_next = nullptr;
-    for (Scene* scene : m_stack) {
-        scene->cleanup();
-    }
     m_stack.clear();
 }
 
