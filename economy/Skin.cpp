@@ -22,13 +22,21 @@ Skin::Skin(int id, nlohmann::json config) : m_id(id), m_config(std::move(config)
     }
 }
 
-std::string Skin::getString(const std::string& key) const { return skin_detail::textOf(m_config, key); }
+std::string Skin::getString(const std::string& key) const {
+    return skin_detail::textOf(m_config, key);
+}
 
-engine::Color4B Skin::getColor4B(const std::string& key) const { return skin_detail::toColor4B(getString(key)); }
+engine::Color4B Skin::getColor4B(const std::string& key) const {
+    return skin_detail::toColor4B(getString(key));
+}
 
-engine::Color4F Skin::getColor4F(const std::string& key) const { return engine::Color4F(getColor4B(key)); }
+engine::Color4F Skin::getColor4F(const std::string& key) const {
+    return engine::Color4F(getColor4B(key));
+}
 
-engine::Color3B Skin::getColor3B(const std::string& key) const { return engine::Color3B(getColor4B(key)); }
+engine::Color3B Skin::getColor3B(const std::string& key) const {
+    return engine::Color3B(getColor4B(key));
+}
 
 int Skin::getInt(const std::string& key, int defaultValue) const {
     if (!m_config.contains(key)) {
@@ -37,11 +45,17 @@ int Skin::getInt(const std::string& key, int defaultValue) const {
     return skin_detail::leadingInt(getString(key));
 }
 
-bool Skin::isActive() const { return SkinManager::shared()->getActiveSkin() == this; }
+bool Skin::isActive() const {
+    return SkinManager::shared()->getActiveSkin() == this;
+}
 
-bool Skin::isLocked() const { return SkinManager::shared()->isLocked(this); }
+bool Skin::isLocked() const {
+    return SkinManager::shared()->isLocked(this);
+}
 
-bool Skin::isViewed() const { return SkinManager::shared()->isViewed(this); }
+bool Skin::isViewed() const {
+    return SkinManager::shared()->isViewed(this);
+}
 
 std::vector<std::string> Skin::sheetFiles() const {
     std::vector<std::string> sheets;

@@ -124,7 +124,9 @@ void SkinManager::loadSkins() {
     }
 }
 
-std::string SkinManager::stateFilePath() { return engine::FileUtils::shared().getWritablePath() + kStateFileName; }
+std::string SkinManager::stateFilePath() {
+    return engine::FileUtils::shared().getWritablePath() + kStateFileName;
+}
 
 void SkinManager::loadStateData() {
     m_state = std::make_unique<SkinStateData>();
@@ -156,8 +158,8 @@ void SkinManager::loadDefault() {
     if (!m_defaultSkin && !m_skins.empty()) {
         // Every layout reads the active skin: stand in with the first one rather than leave none.
         m_defaultSkin = m_skins.front();
-        engine::logAt(engine::LogLevel::Error, "SkinManager: %s has no skin %d; skin %d is the default",
-                      kCatalogueFile, kDefaultSkinId, m_defaultSkin->getId());
+        engine::logAt(engine::LogLevel::Error, "SkinManager: %s has no skin %d; skin %d is the default", kCatalogueFile,
+                      kDefaultSkinId, m_defaultSkin->getId());
     }
     if (!m_defaultSkin) {
         m_defaultSkin = Skin::create(kDefaultSkinId, nlohmann::json::object());
@@ -170,7 +172,9 @@ void SkinManager::loadDefault() {
     m_state->viewed.insert(m_defaultSkin->getId());
 }
 
-int SkinManager::playerLevel() { return LevelManager::shared()->curLevel; }
+int SkinManager::playerLevel() {
+    return LevelManager::shared()->curLevel;
+}
 
 void SkinManager::verifySkinUnlock() {
     const int level = playerLevel();
@@ -222,9 +226,13 @@ void SkinManager::setPermanent(Skin* skin) {
     setActive(skin);
 }
 
-void SkinManager::setDefaultSkin() { setActive(m_defaultSkin.get()); }
+void SkinManager::setDefaultSkin() {
+    setActive(m_defaultSkin.get());
+}
 
-void SkinManager::restoreSkin() { setActive(getSkinById(Settings::getInt(Settings::kSkin, kDefaultSkinId))); }
+void SkinManager::restoreSkin() {
+    setActive(getSkinById(Settings::getInt(Settings::kSkin, kDefaultSkinId)));
+}
 
 Skin* SkinManager::getSkinById(int id) const {
     for (Skin* skin : m_skins.raw()) {
@@ -300,9 +308,13 @@ bool SkinManager::isChristmasActive() const {
     }
 }
 
-Skin* SkinManager::getChristmasSkin() const { return getSkinById(kChristmasSkinId); }
+Skin* SkinManager::getChristmasSkin() const {
+    return getSkinById(kChristmasSkinId);
+}
 
-bool SkinManager::isChristmasSkin() const { return m_activeSkin && m_activeSkin->getId() == kChristmasSkinId; }
+bool SkinManager::isChristmasSkin() const {
+    return m_activeSkin && m_activeSkin->getId() == kChristmasSkinId;
+}
 
 void SkinManager::reloadArtWord() {
     std::string sheet = "res/artword_" + tessera::getLanguageCode() + ".plist";

@@ -6,7 +6,9 @@
 
 namespace {
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::shared();
+}
 
 } // namespace
 
@@ -18,7 +20,9 @@ int Settings::getInt(const std::string& key, int defaultValue) {
     return store().getIntegerForKey(key, defaultValue);
 }
 
-std::string Settings::getString(const std::string& key) { return store().getStringForKey(key, ""); }
+std::string Settings::getString(const std::string& key) {
+    return store().getStringForKey(key, "");
+}
 
 void Settings::set(const std::string& key, bool value) {
     store().setBoolForKey(key, value);
@@ -35,9 +39,13 @@ void Settings::set(const std::string& key, const std::string& value) {
     store().flush();
 }
 
-void Settings::set(const std::string& key, const char* value) { set(key, std::string(value ? value : "")); }
+void Settings::set(const std::string& key, const char* value) {
+    set(key, std::string(value ? value : ""));
+}
 
-bool Settings::isMusicOn(bool defaultValue) { return getBool(kMusicOn, defaultValue); }
+bool Settings::isMusicOn(bool defaultValue) {
+    return getBool(kMusicOn, defaultValue);
+}
 
 void Settings::setMusicOn(bool on) {
     set(kMusicOn, on);

@@ -61,7 +61,9 @@ State& state() {
     return *s;
 }
 
-std::string skinFolder() { return "skin_" + SkinManager::shared()->getActiveSkin()->getString("name"); }
+std::string skinFolder() {
+    return "skin_" + SkinManager::shared()->getActiveSkin()->getString("name");
+}
 
 std::string pathFor(Sounds::EffectType type, const std::string& folder) {
     std::string path = kEffectFiles.at(static_cast<size_t>(type));
@@ -74,9 +76,13 @@ std::string pathFor(Sounds::EffectType type, const std::string& folder) {
 
 } // namespace
 
-void resetSoundsForTesting() { state() = State(); }
+void resetSoundsForTesting() {
+    state() = State();
+}
 
-std::string Sounds::getEffectPath(EffectType type) { return pathFor(type, skinFolder()); }
+std::string Sounds::getEffectPath(EffectType type) {
+    return pathFor(type, skinFolder());
+}
 
 void Sounds::preloadEffects() {
     const std::string folder = skinFolder();
@@ -141,10 +147,18 @@ void Sounds::stopBackgroundMusic() {
     s.musicId = engine::AudioEngine::INVALID_AUDIO_ID;
 }
 
-void Sounds::pauseMusic() { engine::AudioEngine::pauseAll(); }
+void Sounds::pauseMusic() {
+    engine::AudioEngine::pauseAll();
+}
 
-void Sounds::resumeMusic() { engine::AudioEngine::resumeAll(); }
+void Sounds::resumeMusic() {
+    engine::AudioEngine::resumeAll();
+}
 
-void Sounds::applicationDidEnterBackground() { engine::AudioEngine::pauseAll(); }
+void Sounds::applicationDidEnterBackground() {
+    engine::AudioEngine::pauseAll();
+}
 
-void Sounds::applicationWillEnterForeground() { engine::AudioEngine::resumeAll(); }
+void Sounds::applicationWillEnterForeground() {
+    engine::AudioEngine::resumeAll();
+}

@@ -17,9 +17,17 @@ void noCaches() {
 
 } // namespace
 
-void addSpriteFrames(const std::string&) { noCaches(); }
-void removeSpriteFrames(const std::string&) { noCaches(); }
-void addImage(const std::string&) { noCaches(); }
-void removeTexture(const std::string&) { noCaches(); }
+void addSpriteFrames(const std::string&) {
+    noCaches();
+}
+void removeSpriteFrames(const std::string&) {
+    noCaches();
+}
+void addImage(const std::string&) {
+    noCaches();
+}
+void removeTexture(const std::string&) {
+    noCaches();
+}
 
 } // namespace skin_detail

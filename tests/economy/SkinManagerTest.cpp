@@ -265,9 +265,12 @@ TEST_F(SkinManagerTest, ChristmasWindowFollowsTheLocalDate) {
         bool inside;
     };
     const Case kCases[] = {
-        {"25 November", "UTC", 2024, 11, 25, 23, false}, {"26 November", "UTC", 2024, 11, 26, 0, true},
-        {"New Year's Eve", "UTC", 2024, 12, 31, 23, true}, {"New Year's Day", "UTC", 2025, 1, 1, 0, true},
-        {"25 January", "UTC", 2025, 1, 25, 23, true},     {"26 January", "UTC", 2025, 1, 26, 0, false},
+        {"25 November", "UTC", 2024, 11, 25, 23, false},
+        {"26 November", "UTC", 2024, 11, 26, 0, true},
+        {"New Year's Eve", "UTC", 2024, 12, 31, 23, true},
+        {"New Year's Day", "UTC", 2025, 1, 1, 0, true},
+        {"25 January", "UTC", 2025, 1, 25, 23, true},
+        {"26 January", "UTC", 2025, 1, 26, 0, false},
         {"summer", "UTC", 2025, 7, 1, 12, false},
         // 25 January 20:00 in UTC is already the 26th in Tokyo.
         {"local date, not UTC", "Asia/Tokyo", 2025, 1, 25, 20, false},

@@ -7,7 +7,9 @@
 
 namespace {
 
-engine::RefPtr<Skin> makeSkin(const nlohmann::json& config) { return engine::RefPtr<Skin>(Skin::create(1, config)); }
+engine::RefPtr<Skin> makeSkin(const nlohmann::json& config) {
+    return engine::RefPtr<Skin>(Skin::create(1, config));
+}
 
 } // namespace
 

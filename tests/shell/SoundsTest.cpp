@@ -76,8 +76,8 @@ TEST_F(SoundsTest, KindChangeStopsTheTrackThenPlaysTheOther) {
     Sounds::playBackgroundMusic(false);
     Sounds::playBackgroundMusic(true);
     Sounds::playBackgroundMusic(false);
-    EXPECT_EQ(calls(), (Calls{"sfx/bg_game.mp3 loop", "stop", "sfx/tetris_bg.mp3 loop", "stop",
-                              "sfx/bg_game.mp3 loop"}));
+    EXPECT_EQ(calls(),
+              (Calls{"sfx/bg_game.mp3 loop", "stop", "sfx/tetris_bg.mp3 loop", "stop", "sfx/bg_game.mp3 loop"}));
     EXPECT_EQ(m_audio->playing().size(), 1u);
 }
 
@@ -102,8 +102,8 @@ TEST_F(SoundsTest, ChristmasSkinPlaysTheChristmasTrackAndAChangeOfSkinRestartsTh
     skins->setPermanent(skins->getChristmasSkin());
     ASSERT_TRUE(skins->isChristmasSkin());
     skins->setDefaultSkin();
-    EXPECT_EQ(calls(), (Calls{"sfx/bg_game.mp3 loop", "stop", "sfx/christmas.mp3 loop", "stop",
-                              "sfx/bg_game.mp3 loop"}));
+    EXPECT_EQ(calls(),
+              (Calls{"sfx/bg_game.mp3 loop", "stop", "sfx/christmas.mp3 loop", "stop", "sfx/bg_game.mp3 loop"}));
 }
 
 TEST_F(SoundsTest, ChristmasChosenAtStartPlaysTheChristmasTrack) {
