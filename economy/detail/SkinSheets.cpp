@@ -1,33 +1,25 @@
 #include "economy/detail/SkinSheets.h"
 
-#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace skin_detail {
 
-namespace {
-
-// Until the engine's caches land, a skin's images are not loaded; say so once.
-void noCaches() {
-    static bool told = false;
-    if (!told) {
-        told = true;
-        engine::logAt(engine::LogLevel::Warning, "Skin: the engine has no sprite-frame or texture cache yet");
-    }
+// The caches log a sheet or image that does not load; a skin goes on without it.
+void addSpriteFrames(const std::string& plistFile) {
+    (void)engine::SpriteFrameCache::shared().addSpriteFramesWithFile(plistFile);
 }
 
-} // namespace
+void removeSpriteFrames(const std::string& plistFile) {
+    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(plistFile);
+}
 
-void addSpriteFrames(const std::string&) {
-    noCaches();
+void addImage(const std::string& imageFile) {
+    (void)engine::TextureCache::shared().addImage(imageFile);
 }
-void removeSpriteFrames(const std::string&) {
-    noCaches();
-}
-void addImage(const std::string&) {
-    noCaches();
-}
-void removeTexture(const std::string&) {
-    noCaches();
+
+void removeTexture(const std::string& imageFile) {
+    engine::TextureCache::shared().removeTextureForKey(imageFile);
 }
 
 } // namespace skin_detail
