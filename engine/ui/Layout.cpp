@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/ui/detail/Create.h"
+#include "engine/ui/detail/LinearLayout.h"
 
 #include <vector>
 
@@ -48,6 +49,48 @@ Gravity gravityOf(const Widget* widget) {
 
 } // namespace
 
+namespace detail {
+
+void layoutLinearVertical(const std::vector<Widget*>& widgets, const Size& layoutSize) {
+    float top = layoutSize.height;
+    for (Widget* child : widgets) {
+        Margin margin = marginOf(child);
+        Size size = scaledSize(child);
+        Vec2 anchor = anchorOffset(child);
+        float left = margin.left;
+        switch (gravityOf(child)) {
+        case Gravity::RIGHT: left = layoutSize.width - margin.right - size.width; break;
+        case Gravity::CENTER_HORIZONTAL: left = (layoutSize.width - size.width) / 2 + margin.left - margin.right; break;
+        default: break;
+        }
+        float bottom = top - margin.top - size.height;
+        child->setPosition(left + anchor.x, bottom + anchor.y);
+        top = bottom - margin.bottom;
+    }
+}
+
+void layoutLinearHorizontal(const std::vector<Widget*>& widgets, const Size& layoutSize) {
+    float left = 0;
+    for (Widget* child : widgets) {
+        Margin margin = marginOf(child);
+        Size size = scaledSize(child);
+        Vec2 anchor = anchorOffset(child);
+        float bottom = layoutSize.height - margin.top - size.height;
+        switch (gravityOf(child)) {
+        case Gravity::BOTTOM: bottom = margin.bottom; break;
+        case Gravity::CENTER_VERTICAL:
+            bottom = (layoutSize.height - size.height) / 2 + margin.bottom - margin.top;
+            break;
+        default: break;
+        }
+        float x = left + margin.left;
+        child->setPosition(x + anchor.x, bottom + anchor.y);
+        left = x + size.width + margin.right;
+    }
+}
+
+} // namespace detail
+
 Layout::Layout() = default;
 
 Layout* Layout::create() { return detail::createNode<Layout>(); }
@@ -80,49 +123,9 @@ void Layout::forceDoLayout() {
 void Layout::layoutChildren() {
     switch (m_layoutType) {
     case Type::ABSOLUTE: break;
-    case Type::VERTICAL: layoutLinearVertical(); break;
-    case Type::HORIZONTAL: layoutLinearHorizontal(); break;
+    case Type::VERTICAL: detail::layoutLinearVertical(widgetChildren(this), getContentSize()); break;
+    case Type::HORIZONTAL: detail::layoutLinearHorizontal(widgetChildren(this), getContentSize()); break;
     case Type::RELATIVE: layoutRelative(); break;
-    }
-}
-
-void Layout::layoutLinearVertical() {
-    const Size& layoutSize = getContentSize();
-    float top = layoutSize.height;
-    for (Widget* child : widgetChildren(this)) {
-        Margin margin = marginOf(child);
-        Size size = scaledSize(child);
-        Vec2 anchor = anchorOffset(child);
-        float left = margin.left;
-        switch (gravityOf(child)) {
-        case Gravity::RIGHT: left = layoutSize.width - margin.right - size.width; break;
-        case Gravity::CENTER_HORIZONTAL: left = (layoutSize.width - size.width) / 2 + margin.left - margin.right; break;
-        default: break;
-        }
-        float bottom = top - margin.top - size.height;
-        child->setPosition(left + anchor.x, bottom + anchor.y);
-        top = bottom - margin.bottom;
-    }
-}
-
-void Layout::layoutLinearHorizontal() {
-    const Size& layoutSize = getContentSize();
-    float left = 0;
-    for (Widget* child : widgetChildren(this)) {
-        Margin margin = marginOf(child);
-        Size size = scaledSize(child);
-        Vec2 anchor = anchorOffset(child);
-        float bottom = layoutSize.height - margin.top - size.height;
-        switch (gravityOf(child)) {
-        case Gravity::BOTTOM: bottom = margin.bottom; break;
-        case Gravity::CENTER_VERTICAL:
-            bottom = (layoutSize.height - size.height) / 2 + margin.bottom - margin.top;
-            break;
-        default: break;
-        }
-        float x = left + margin.left;
-        child->setPosition(x + anchor.x, bottom + anchor.y);
-        left = x + size.width + margin.right;
     }
 }
 

@@ -60,8 +60,6 @@ protected:
     void layoutChildren();
 
 private:
-    void layoutLinearVertical();
-    void layoutLinearHorizontal();
     void layoutRelative();
 
     Type m_layoutType = Type::ABSOLUTE;

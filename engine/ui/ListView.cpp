@@ -2,8 +2,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/detail/Create.h"
+#include "engine/ui/detail/LinearLayout.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine::ui {
 
@@ -22,8 +24,8 @@ bool ListView::init() {
 }
 
 void ListView::setDirection(Direction direction) {
+    // The list places its items itself, in item order; the inner container stays absolute.
     ScrollView::setDirection(direction);
-    getInnerContainer()->setLayoutType(direction == Direction::HORIZONTAL ? Type::HORIZONTAL : Type::VERTICAL);
     requestDoLayout();
 }
 
@@ -72,7 +74,8 @@ void ListView::pushBackCustomItem(Widget* item) { addChild(item); }
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
     ENGINE_CHECK_RETURN(item != nullptr && item->getParent() == nullptr, ,
                         "ListView::insertCustomItem: the item is null or already has a parent; create a new one");
-    ScrollView::addChild(item);
+    // Past the tracking addChild: the item goes in at its index, not at the end.
+    getInnerContainer()->addChild(item);
     if (item->getParent() != getInnerContainer()) {
         return;
     }
@@ -168,7 +171,13 @@ void ListView::refresh() {
     }
     const Size& view = getContentSize();
     setInnerContainerSize(horizontal ? Size(length, view.height) : Size(view.width, length));
-    getInnerContainer()->forceDoLayout();
+    // In item order, which an insert makes differ from the child order.
+    std::vector<Widget*> items(m_items.begin(), m_items.end());
+    if (horizontal) {
+        detail::layoutLinearHorizontal(items, getInnerContainerSize());
+    } else {
+        detail::layoutLinearVertical(items, getInnerContainerSize());
+    }
 }
 
 void ListView::doLayout() {
