@@ -38,10 +38,11 @@ protected:
     }
     TextInput* keyboard() { return TextInput::shared(); }
 
+    // Declared first: the box, ended by the harness's teardown, still reports to it.
+    Recorder recorder;
     engine::testing::Harness harness;
     Scene* scene = nullptr;
     EditBox* box = nullptr;
-    Recorder recorder;
 };
 
 TEST_F(EditBoxTest, TapTypeReturnReportsInOrder) {
