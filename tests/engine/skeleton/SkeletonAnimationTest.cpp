@@ -183,3 +183,24 @@ TEST_F(SkeletonAnimationTest, NodesFromTheSameFilesShareTheirData) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SkeletonDemoTest, PackagedDemoLoadsAndPlaysEveryAnimation) {
+    engine::testing::Harness harness;
+    engine::Scene* scene = harness.runScene(engine::Scene::create());
+    std::string base = std::string(TESSERA_SOURCE_DIR) + "/resources/spine/demo_rig";
+    engine::SkeletonAnimation* rig = engine::SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas");
+    ASSERT_NE(rig, nullptr);
+    scene->addChild(rig);
+    EXPECT_TRUE(rig->setSkin("gold"));
+    for (const char* name : {"idle", "wave", "blink", "animation"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(rig->findAnimation(name), nullptr);
+        EXPECT_NE(rig->setAnimation(0, name, false), nullptr);
+        harness.advance(0.5f);
+    }
+    EXPECT_GT(rig->getSkeletonBounds().size.width, 24.0f);
+}
+
+} // namespace
