@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -47,6 +48,12 @@ Options parseOptions(int argc, char** argv) {
             options.jvm = false;
         } else if (std::strcmp(argv[i], "--java-config") == 0 && i + 1 < argc) {
             options.javaConfig = argv[++i];
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            options.frames = std::max(1, static_cast<int>(std::atof(argv[++i]) / options.dt + 0.5));
+        } else if (std::strcmp(argv[i], "--headless") == 0) {
+            options.headless = true;
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            options.screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             options.help = true;
         } else {
@@ -58,7 +65,8 @@ Options parseOptions(int argc, char** argv) {
 
 int run(const Options& options) {
     if (options.help) {
-        engine::log("usage: tessera-desktop [--frames N] [--no-jvm] [--java-config PATH]");
+        engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--no-jvm] "
+                    "[--java-config PATH]");
         return 0;
     }
     engine::mainthread::markMainThread();
@@ -85,6 +93,9 @@ int run(const Options& options) {
     engine::log("tessera-desktop: stepped %d frames headless (%.3f s of game time), visible %gx%g, scene %s", stepped,
                 engine::FrameClock::shared().now(), static_cast<double>(visible.width),
                 static_cast<double>(visible.height), director->getRunningScene() != nullptr ? "running" : "none");
+    if (!options.screenshot.empty()) {
+        engine::log("tessera-desktop: no renderer in this build, so no screenshot at %s", options.screenshot.c_str());
+    }
     director->end();
     director->mainLoop(0);
     return 0;

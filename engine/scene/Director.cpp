@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
@@ -91,7 +92,7 @@ void Director::popToRootScene() {
     }
     while (m_stack.size() > 1) {
         Scene* scene = m_stack.back();
-        if (scene != m_running) {
+        if (scene != m_running.get()) {
             // Scenes under the top have exited already; they only need their cleanup.
             RefPtr<Scene> keep(scene);
             m_stack.erase(m_stack.size() - 1);
@@ -105,9 +106,8 @@ void Director::popToRootScene() {
 }
 
 void Director::setNextScene() {
-    RefPtr<Scene> next(m_next);
-    m_next = nullptr;
-    RefPtr<Scene> outgoing(m_running);
+    RefPtr<Scene> next = std::move(m_next);
+    RefPtr<Scene> outgoing = m_running;
     bool outgoingIsTransition = dynamic_cast<TransitionScene*>(outgoing.get()) != nullptr;
     bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
     // A transition takes over the outgoing scene: it tells it to exit when it finishes.
@@ -120,7 +120,7 @@ void Director::setNextScene() {
             outgoing->cleanup();
         }
     }
-    m_running = next.get();
+    m_running = next;
     m_cleanupOutgoing = true;
     // The scene a transition brought in is running already.
     if (!outgoingIsTransition || !next->isRunning()) {
@@ -173,6 +173,11 @@ void Director::updateViewScale() {
     m_scaleY = sy;
 }
 
+AffineTransform Director::getWorldToFrameTransform() const {
+    return {m_scaleX, 0, 0, m_scaleY, (m_frameSize.width - m_designSize.width * m_scaleX) / 2,
+            (m_frameSize.height - m_designSize.height * m_scaleY) / 2};
+}
+
 Size Director::getVisibleSize() const {
     if (m_policy == ResolutionPolicy::NoBorder) {
         return {m_frameSize.width / m_scaleX, m_frameSize.height / m_scaleY};
@@ -206,8 +211,14 @@ void Director::mainLoop(float dt) {
         if (m_next != nullptr) {
             setNextScene();
         }
+        if (m_renderer != nullptr) {
+            m_renderer->beginFrame(m_frameSize, getWorldToFrameTransform());
+        }
         if (m_running != nullptr) {
             m_running->visit(m_renderer, AffineTransform::identity());
+        }
+        if (m_renderer != nullptr) {
+            m_renderer->endFrame();
         }
     }
     AutoreleasePool::shared().drain();
@@ -217,18 +228,20 @@ void Director::purge() {
     m_endRequested = false;
     m_ended = true;
     if (m_running != nullptr) {
-        RefPtr<Scene> running(m_running);
+        RefPtr<Scene> running = m_running;
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
             running->onExit();
         }
         running->cleanup();
     }
+    for (Scene* scene : m_stack) {
+        if (scene != m_running.get()) {
+            scene->cleanup();
+        }
+    }
     m_running = nullptr;
     m_next = nullptr;
-    for (Scene* scene : m_stack) {
-        scene->cleanup();
-    }
     m_stack.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 
 #include <functional>
@@ -50,9 +51,9 @@ public:
     void popScene();
     void popToRootScene();
     /// The running scene (during a transition, the transition scene); null before the first frame.
-    [[nodiscard]] Scene* getRunningScene() const { return m_running; }
+    [[nodiscard]] Scene* getRunningScene() const { return m_running.get(); }
     /// The scene that becomes the running scene at the next frame, or null.
-    [[nodiscard]] Scene* getNextScene() const { return m_next; }
+    [[nodiscard]] Scene* getNextScene() const { return m_next.get(); }
     [[nodiscard]] size_t getSceneStackSize() const { return m_stack.size(); }
 
     // View.
@@ -75,6 +76,8 @@ public:
     /// What draw hooks receive; set by the window, null in logic tests. Not owned.
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
     [[nodiscard]] Renderer* getRenderer() const { return m_renderer; }
+    /// World points to frame pixels (y up): the view scale, centred in the frame.
+    [[nodiscard]] AffineTransform getWorldToFrameTransform() const;
 
     // Loop.
     /// One frame of `dt` seconds. While the animation is stopped only the main-thread queue and the
@@ -107,8 +110,9 @@ private:
     void purge();
     void updateViewScale();
 
-    Scene* m_running = nullptr;
-    Scene* m_next = nullptr;
+    // Held apart from the stack: a replace drops the stack's reference before the swap.
+    RefPtr<Scene> m_running;
+    RefPtr<Scene> m_next;
     RefVector<Scene> m_stack;
     bool m_cleanupOutgoing = true;
 
