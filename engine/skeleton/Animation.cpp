@@ -21,7 +21,9 @@ int findKey(const std::vector<float>& times, float time) {
     return static_cast<int>(it - times.begin()) - 1;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 } // namespace
 

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-const std::string& TrackEntry::getAnimationName() const { return m_animation->getName(); }
+const std::string& TrackEntry::getAnimationName() const {
+    return m_animation->getName();
+}
 
-void TrackEntry::setTimeScale(float scale) { m_timeScale = scale < 0 ? 0 : scale; }
+void TrackEntry::setTimeScale(float scale) {
+    m_timeScale = scale < 0 ? 0 : scale;
+}
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {}
 

@@ -30,7 +30,8 @@ public:
 
 private:
     friend class AnimationState;
-    TrackEntry(int track, const Animation* animation, bool loop) : m_trackIndex(track), m_animation(animation), m_loop(loop) {}
+    TrackEntry(int track, const Animation* animation, bool loop)
+        : m_trackIndex(track), m_animation(animation), m_loop(loop) {}
 
     int m_trackIndex;
     const Animation* m_animation;

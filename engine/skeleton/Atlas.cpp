@@ -1,5 +1,8 @@
 #include "engine/skeleton/Atlas.h"
 
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
+
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -229,6 +232,43 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
     }
     for (size_t i = 0; i < atlas->m_pages.size(); ++i) {
         atlas->updateUVs(i);
+    }
+    return atlas;
+}
+
+std::shared_ptr<Atlas> Atlas::createFromFile(const std::string& atlasFile, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Atlas> {
+        if (error != nullptr) {
+            *error = "atlas \"" + atlasFile + "\": " + why;
+        }
+        return nullptr;
+    };
+    FileUtils& files = FileUtils::shared();
+    if (!files.isFileExist(atlasFile)) {
+        return fail("not found");
+    }
+    size_t slash = atlasFile.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "" : atlasFile.substr(0, slash + 1);
+    std::string why;
+    std::shared_ptr<Atlas> atlas = parse(files.getStringFromFile(atlasFile), directory, &why);
+    if (!atlas) {
+        return fail(why);
+    }
+    for (size_t i = 0; i < atlas->m_pages.size(); ++i) {
+        AtlasPage& page = atlas->m_pages[i];
+        if (!files.isFileExist(page.imagePath)) {
+            return fail("page image \"" + page.imagePath + "\" not found");
+        }
+        page.texture = TextureCache::shared().addImage(page.imagePath);
+        if (!page.texture) {
+            return fail("page image \"" + page.imagePath + "\" does not load");
+        }
+        if (!page.linearFilter) {
+            page.texture->setAliasTexParameters();
+        }
+        if (page.width <= 0 || page.height <= 0) {
+            atlas->setPageSize(i, page.texture->getPixelsWide(), page.texture->getPixelsHigh());
+        }
     }
     return atlas;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@ struct AtlasPage {
     bool linearFilter = true;
     /// Colours in the image are premultiplied by alpha.
     bool premultipliedAlpha = false;
+    /// The page's texture, from the texture cache; null until a skeleton loads the atlas from a file.
+    RefPtr<Texture> texture;
 };
 
 /// One packed picture of a page. Pixel rectangles are y down from the page's top-left corner.
@@ -45,7 +50,7 @@ struct AtlasRegion {
 
 /// A parsed text atlas: pages (each image with its size, format and filter) followed by their regions.
 /// Both the older "xy/size/orig/offset" and the newer "bounds/offsets" region lines are read.
-/// Plain data; shared by the skeletons made from it. Textures are attached by the skeleton module.
+/// Shared by the skeletons made from it; each page holds its texture (the cache may drop its own entry).
 class Atlas {
 public:
     /// Null when the text is not an atlas (no page, a region outside a page, a number that does not
@@ -56,6 +61,10 @@ public:
     [[nodiscard]] const std::vector<AtlasRegion>& getRegions() const { return m_regions; }
     /// The first region of that name (the lowest index of a sequence comes first in packer output); null when none.
     [[nodiscard]] const AtlasRegion* findRegion(const std::string& name) const;
+
+    /// Null when the atlas file is missing or malformed or a page image does not load; `error` says why.
+    /// Page images resolve relative to the atlas's folder and come from the texture cache.
+    static std::shared_ptr<Atlas> createFromFile(const std::string& atlasFile, std::string* error);
 
     /// Sets a page's size when the atlas did not give it (from its texture) and recomputes its regions' UVs.
     void setPageSize(size_t page, int width, int height);

@@ -58,9 +58,8 @@ void RegionAttachment::computeWorldVertices(const Bone& bone, float* out8) const
     }
 }
 
-MeshAttachment::MeshAttachment(std::string name, const AtlasRegion* region, Color4F color,
-                               std::vector<float> regionUVs, std::vector<uint16_t> triangles,
-                               std::vector<float> vertices, bool weighted)
+MeshAttachment::MeshAttachment(std::string name, const AtlasRegion* region, Color4F color, std::vector<float> regionUVs,
+                               std::vector<uint16_t> triangles, std::vector<float> vertices, bool weighted)
     : Attachment(AttachmentType::Mesh, std::move(name), region, color), m_uvs(regionUVs.size()),
       m_triangles(std::move(triangles)), m_vertices(std::move(vertices)), m_weighted(weighted) {
     for (size_t i = 0; i + 1 < regionUVs.size(); i += 2) {

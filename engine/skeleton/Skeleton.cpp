@@ -13,9 +13,15 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 } // namespace
 
-float Bone::getWorldRotationX() const { return std::atan2(c, a) * kRadToDeg; }
-float Bone::getWorldScaleX() const { return std::sqrt(a * a + c * c); }
-float Bone::getWorldScaleY() const { return std::sqrt(b * b + d * d); }
+float Bone::getWorldRotationX() const {
+    return std::atan2(c, a) * kRadToDeg;
+}
+float Bone::getWorldScaleX() const {
+    return std::sqrt(a * a + c * c);
+}
+float Bone::getWorldScaleY() const {
+    return std::sqrt(b * b + d * d);
+}
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {
     for (const BoneData& bd : m_data->getBones()) {
@@ -133,7 +139,8 @@ bool Skeleton::setSkin(const std::string& name) {
     m_skin = skin;
     for (size_t i = 0; i < m_slots.size(); ++i) {
         Slot& slot = m_slots[i];
-        slot.attachment = slot.attachmentName.empty() ? nullptr : getAttachment(static_cast<int>(i), slot.attachmentName);
+        slot.attachment =
+            slot.attachmentName.empty() ? nullptr : getAttachment(static_cast<int>(i), slot.attachmentName);
     }
     return true;
 }

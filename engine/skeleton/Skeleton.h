@@ -24,7 +24,9 @@ struct Bone {
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
 
-    [[nodiscard]] Vec2 localToWorld(Vec2 local) const { return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY}; }
+    [[nodiscard]] Vec2 localToWorld(Vec2 local) const {
+        return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY};
+    }
     /// Direction of the bone's x axis in skeleton space, degrees counter-clockwise.
     [[nodiscard]] float getWorldRotationX() const;
     [[nodiscard]] float getWorldScaleX() const;

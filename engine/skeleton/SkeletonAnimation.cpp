@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Attachment.h"
@@ -23,23 +24,6 @@ std::map<std::string, std::weak_ptr<const SkeletonData>>& loadedData() {
     return cache;
 }
 
-std::shared_ptr<Atlas> loadAtlas(const std::string& atlasFile, std::string& error) {
-    FileUtils& files = FileUtils::shared();
-    if (!files.isFileExist(atlasFile)) {
-        error = "atlas \"" + atlasFile + "\" not found";
-        return nullptr;
-    }
-    std::string text = files.getStringFromFile(atlasFile);
-    size_t slash = atlasFile.find_last_of('/');
-    std::string directory = slash == std::string::npos ? "" : atlasFile.substr(0, slash + 1);
-    std::string why;
-    std::shared_ptr<Atlas> atlas = Atlas::parse(text, directory, &why);
-    if (!atlas) {
-        error = "atlas \"" + atlasFile + "\": " + why;
-    }
-    return atlas;
-}
-
 } // namespace
 
 SkeletonAnimation::SkeletonAnimation() = default;
@@ -51,7 +35,7 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skel
     std::shared_ptr<const SkeletonData> data = loadedData()[key].lock();
     if (!data) {
         std::string error;
-        std::shared_ptr<Atlas> atlas = loadAtlas(atlasFile, error);
+        std::shared_ptr<Atlas> atlas = Atlas::createFromFile(atlasFile, &error);
         if (atlas) {
             FileUtils& files = FileUtils::shared();
             if (!files.isFileExist(skeletonJsonFile)) {
@@ -105,7 +89,9 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data) {
     return true;
 }
 
-const std::shared_ptr<Atlas>& SkeletonAnimation::getAtlas() const { return m_data->getAtlas(); }
+const std::shared_ptr<Atlas>& SkeletonAnimation::getAtlas() const {
+    return m_data->getAtlas();
+}
 
 void SkeletonAnimation::pose() {
     m_state->apply(*m_skeleton);
@@ -139,21 +125,29 @@ void SkeletonAnimation::clearTrack(int trackIndex) {
     pose();
 }
 
-TrackEntry* SkeletonAnimation::getCurrent(int trackIndex) const { return m_state->getCurrent(trackIndex); }
+TrackEntry* SkeletonAnimation::getCurrent(int trackIndex) const {
+    return m_state->getCurrent(trackIndex);
+}
 
 const Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
     return m_data->findAnimation(name);
 }
 
-void SkeletonAnimation::setTimeScale(float scale) { m_state->setTimeScale(scale); }
+void SkeletonAnimation::setTimeScale(float scale) {
+    m_state->setTimeScale(scale);
+}
 
-float SkeletonAnimation::getTimeScale() const { return m_state->getTimeScale(); }
+float SkeletonAnimation::getTimeScale() const {
+    return m_state->getTimeScale();
+}
 
 void SkeletonAnimation::setCompleteListener(CompleteListener listener) {
     m_state->setCompleteListener(std::move(listener));
 }
 
-bool SkeletonAnimation::setSkin(const std::string& skinName) { return m_skeleton->setSkin(skinName); }
+bool SkeletonAnimation::setSkin(const std::string& skinName) {
+    return m_skeleton->setSkin(skinName);
+}
 
 bool SkeletonAnimation::setAttachment(const std::string& slotName, const std::string& attachmentName) {
     return m_skeleton->setAttachment(slotName, attachmentName);
@@ -196,7 +190,103 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-void SkeletonAnimation::draw(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/,
-                             uint8_t /*displayedOpacity*/) {}
+namespace {
+
+// GL blend factors.
+constexpr uint32_t kOne = 1;
+constexpr uint32_t kSrcAlpha = 0x0302;
+constexpr uint32_t kOneMinusSrcAlpha = 0x0303;
+constexpr uint32_t kOneMinusSrcColor = 0x0301;
+constexpr uint32_t kDstColor = 0x0306;
+
+BlendFunc blendFor(BlendMode mode, bool premultiplied) {
+    uint32_t src = premultiplied ? kOne : kSrcAlpha;
+    switch (mode) {
+    case BlendMode::Normal:
+        return {src, kOneMinusSrcAlpha};
+    case BlendMode::Additive:
+        return {src, kOne};
+    case BlendMode::Multiply:
+        return {kDstColor, kOneMinusSrcAlpha};
+    case BlendMode::Screen:
+        return {kOne, kOneMinusSrcColor};
+    }
+    return {src, kOneMinusSrcAlpha};
+}
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+} // namespace
+
+void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
+    if (renderer == nullptr) {
+        return;
+    }
+    const Atlas& atlas = *m_data->getAtlas();
+    const Color3B& tint = getDisplayedColor();
+    const Color4F& skeletonColor = m_skeleton->color;
+    const float nodeR = static_cast<float>(tint.r) / 255.0f;
+    const float nodeG = static_cast<float>(tint.g) / 255.0f;
+    const float nodeB = static_cast<float>(tint.b) / 255.0f;
+    const float nodeA = static_cast<float>(displayedOpacity) / 255.0f;
+    std::vector<Vertex> vertices;
+    static const uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+
+    for (const Slot& slot : m_skeleton->getSlots()) {
+        const Attachment* attachment = slot.attachment;
+        if (attachment == nullptr) {
+            continue;
+        }
+        const AtlasRegion* region = attachment->getRegion();
+        const AtlasPage& page = atlas.getPages()[region->page];
+        if (!page.texture) {
+            continue;
+        }
+        const Color4F& ac = attachment->getColor();
+        float a = skeletonColor.a * slot.color.a * ac.a * nodeA;
+        if (a <= 0) {
+            continue;
+        }
+        float r = skeletonColor.r * slot.color.r * ac.r * nodeR;
+        float g = skeletonColor.g * slot.color.g * ac.g * nodeG;
+        float b = skeletonColor.b * slot.color.b * ac.b * nodeB;
+        if (page.premultipliedAlpha) {
+            r *= a;
+            g *= a;
+            b *= a;
+        }
+        Color4B color(toByte(r), toByte(g), toByte(b), toByte(a));
+        const Bone& bone = m_skeleton->getBones()[static_cast<size_t>(slot.bone)];
+        BlendFunc blend = blendFor(slot.data->blend, page.premultipliedAlpha);
+
+        const float* uvs = nullptr;
+        const uint16_t* indices = nullptr;
+        size_t indexCount = 0;
+        if (attachment->getType() == AttachmentType::Region) {
+            const auto* quad = static_cast<const RegionAttachment*>(attachment);
+            m_scratch.resize(8);
+            quad->computeWorldVertices(bone, m_scratch.data());
+            uvs = quad->getUVs().data();
+            indices = kQuad;
+            indexCount = 6;
+        } else {
+            const auto* mesh = static_cast<const MeshAttachment*>(attachment);
+            mesh->computeWorldVertices(*m_skeleton, bone, m_scratch);
+            uvs = mesh->getUVs().data();
+            indices = mesh->getTriangles().data();
+            indexCount = mesh->getTriangles().size();
+        }
+        size_t count = m_scratch.size() / 2;
+        vertices.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            vertices[i].position = nodeToWorld.apply({m_scratch[i * 2], m_scratch[i * 2 + 1]});
+            vertices[i].color = color;
+            vertices[i].texCoord = {uvs[i * 2], uvs[i * 2 + 1]};
+        }
+        renderer->drawTriangles(page.texture.get(), blend, vertices.data(), count, indices, indexCount);
+    }
+}
 
 } // namespace engine

@@ -371,8 +371,8 @@ struct SkeletonJsonReader {
     }
 
     // Fills `out` (one curve per value) for the step from key `k` to `next`.
-    bool readCurve(const json& key, const json* next, size_t values, const float* from, const float* to,
-                   float t0, std::vector<Curve>& out) {
+    bool readCurve(const json& key, const json* next, size_t values, const float* from, const float* to, float t0,
+                   std::vector<Curve>& out) {
         std::vector<Curve> curves(values);
         auto it = key.find("curve");
         if (it != key.end() && next != nullptr) {
@@ -401,8 +401,8 @@ struct SkeletonJsonReader {
                     if (span <= 0 || range == 0) {
                         continue;
                     }
-                    curves[v] = {Curve::Type::Bezier, (p[0] - t0) / span, (p[1] - from[v]) / range,
-                                 (p[2] - t0) / span, (p[3] - from[v]) / range};
+                    curves[v] = {Curve::Type::Bezier, (p[0] - t0) / span, (p[1] - from[v]) / range, (p[2] - t0) / span,
+                                 (p[3] - from[v]) / range};
                 }
             } else {
                 float p[4] = {0, 0, 1, 1};

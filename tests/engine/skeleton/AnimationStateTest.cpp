@@ -1,12 +1,12 @@
 #include "engine/skeleton/AnimationState.h"
 
+#include "Fixtures.h"
+
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/testing/LogCapture.h"
-
-#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(AnimationStateTest, LoopingAnimationCompletesAtEachLoopEndAndOnceOtherwise) {
-    state.setAnimation(0, "swing", true);  // 1 s
-    state.setAnimation(1, "hop", false);   // 0.4 s
+    state.setAnimation(0, "swing", true); // 1 s
+    state.setAnimation(1, "hop", false);  // 0.4 s
     run(0.3f);
     EXPECT_TRUE(completions.empty());
     run(0.2f);

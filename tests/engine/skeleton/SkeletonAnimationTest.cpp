@@ -1,14 +1,15 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include "Fixtures.h"
+
 #include "engine/base/RefPtr.h"
+#include "engine/render/RenderFixtures.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
-
-#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ protected:
     SkeletonAnimationTest() {
         write("rig.atlas", fixtures::kAtlas);
         write("rig.json", fixtures::kSkeleton);
+        EXPECT_TRUE(fixtures::writePng(path("rig.png"), 64, 64, fixtures::quadrants));
         scene = harness.runScene(Scene::create());
     }
 
@@ -70,7 +72,8 @@ TEST_F(SkeletonAnimationTest, CompletionListenerHearsEachTrackAndEachLoop) {
     SkeletonAnimation* rig = makeRig();
     ASSERT_NE(rig, nullptr);
     std::vector<std::pair<int, std::string>> heard;
-    rig->setCompleteListener([&](TrackEntry* entry) { heard.emplace_back(entry->getTrackIndex(), entry->getAnimationName()); });
+    rig->setCompleteListener(
+        [&](TrackEntry* entry) { heard.emplace_back(entry->getTrackIndex(), entry->getAnimationName()); });
     rig->setAnimation(1, "swing", true);
     rig->setAnimation(2, "hop", false);
     harness.advance(2.05f);
@@ -140,6 +143,7 @@ TEST_F(SkeletonAnimationTest, BoundsCoverTheShownAttachments) {
 TEST_F(SkeletonAnimationTest, FilesThatCannotBeLoadedGiveNullAndOneLogLine) {
     write("broken.json", "{ \"bones\": [ ");
     write("broken.atlas", "p.png\nr\nbounds: 1\n");
+    write("lost.atlas", "lost.png\nsize: 4,4\nr\nbounds: 0,0,4,4\n");
     write("strange.json", R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
                                "skins": { "default": { "s": { "claw": {} } } } })");
     struct Case {
@@ -153,6 +157,7 @@ TEST_F(SkeletonAnimationTest, FilesThatCannotBeLoadedGiveNullAndOneLogLine) {
         {"missing atlas", "rig.json", "none.atlas", "none.atlas"},
         {"malformed skeleton", "broken.json", "rig.atlas", "broken.json"},
         {"malformed atlas", "rig.json", "broken.atlas", "broken.atlas"},
+        {"missing page image", "rig.json", "lost.atlas", "lost.png"},
         {"region not in the atlas", "strange.json", "rig.atlas", "claw"},
     };
     for (const Case& c : kCases) {

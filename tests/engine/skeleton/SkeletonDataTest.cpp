@@ -1,13 +1,13 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include "Fixtures.h"
+
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/testing/Printers.h"
-
-#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@ namespace {
 
 using namespace engine;
 
-std::shared_ptr<Atlas> rigAtlas() { return Atlas::parse(fixtures::kAtlas, "", nullptr); }
+std::shared_ptr<Atlas> rigAtlas() {
+    return Atlas::parse(fixtures::kAtlas, "", nullptr);
+}
 
 std::shared_ptr<SkeletonData> load(const std::string& json, float scale = 1, std::string* error = nullptr) {
     return SkeletonData::createFromJson(json, rigAtlas(), scale, error);
@@ -101,8 +103,7 @@ TEST(SkeletonDataTest, TurnedRegionMapsCornersToTheTurnedPicture) {
     const auto* body = static_cast<const RegionAttachment*>(skeleton.findSlot("body")->attachment);
     // Corners: bottom-left, top-left, top-right, bottom-right; v runs down the page.
     const std::array<float, 8> kBody = {0, 8.0f / 64, 0, 0, 16.0f / 64, 0, 16.0f / 64, 8.0f / 64};
-    const std::array<float, 8> kHand = {32.0f / 64, 8.0f / 64, 16.0f / 64, 8.0f / 64,
-                                        16.0f / 64, 0,          32.0f / 64, 0};
+    const std::array<float, 8> kHand = {32.0f / 64, 8.0f / 64, 16.0f / 64, 8.0f / 64, 16.0f / 64, 0, 32.0f / 64, 0};
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_FLOAT_EQ(body->getUVs()[i], kBody[i]) << i;
         EXPECT_FLOAT_EQ(hand->getUVs()[i], kHand[i]) << i;
@@ -174,7 +175,8 @@ TEST(SkeletonDataTest, CurvesShapeTheStepBetweenKeys) {
         SCOPED_TRACE(c.name);
         std::string json = std::string(R"({ "skeleton": { "spine": ")") + c.version +
                            R"(" }, "bones": [ { "name": "root" } ], "animations": { "turn": { "bones": { "root": {
-                           "rotate": [ { )" + c.firstKey + R"( }, { "time": 1, "angle": 60, "value": 60 } ] } } } } })";
+                           "rotate": [ { )" +
+                           c.firstKey + R"( }, { "time": 1, "angle": 60, "value": 60 } ] } } } } })";
         std::string error;
         auto data = load(json, 1, &error);
         ASSERT_TRUE(data) << error;
@@ -204,22 +206,29 @@ TEST(SkeletonDataTest, RejectsFilesThatAreNotSkeletons) {
         {"not an object", "[1, 2]"},
         {"no bones", R"({ "slots": [] })"},
         {"bone not an object", R"({ "bones": [ 3 ] })"},
-        {"parent comes later", R"({ "bones": [ { "name": "root" }, { "name": "a", "parent": "b" }, { "name": "b", "parent": "root" } ] })"},
+        {"parent comes later",
+         R"({ "bones": [ { "name": "root" }, { "name": "a", "parent": "b" }, { "name": "b", "parent": "root" } ] })"},
         {"second root", R"({ "bones": [ { "name": "root" }, { "name": "a" } ] })"},
         {"slot of unknown bone", R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "x" } ] })"},
-        {"bad colour", R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root", "color": "fffzffff" } ] })"},
-        {"region missing from atlas", R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
+        {"bad colour",
+         R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root", "color": "fffzffff" } ] })"},
+        {"region missing from atlas",
+         R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
             "skins": { "default": { "s": { "nope": {} } } } })"},
-        {"mesh triangle out of range", R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
+        {"mesh triangle out of range",
+         R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
             "skins": { "default": { "s": { "body": { "type": "mesh", "uvs": [0,0,1,0,1,1], "triangles": [0,1,3],
             "vertices": [0,0,1,0,1,1] } } } } })"},
-        {"weights name a missing bone", R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
+        {"weights name a missing bone",
+         R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root" } ],
             "skins": { "default": { "s": { "body": { "type": "mesh", "uvs": [0,0], "triangles": [],
             "vertices": [1, 7, 0, 0, 1] } } } } })"},
-        {"timeline of unknown bone", R"({ "bones": [ { "name": "root" } ], "animations": { "a": { "bones": { "x": {} } } } })"},
+        {"timeline of unknown bone",
+         R"({ "bones": [ { "name": "root" } ], "animations": { "a": { "bones": { "x": {} } } } })"},
         {"keys go backwards", R"({ "bones": [ { "name": "root" } ], "animations": { "a": { "bones": { "root": {
             "rotate": [ { "time": 1 }, { "time": 0.5 } ] } } } } })"},
-        {"keys not a list", R"({ "bones": [ { "name": "root" } ], "animations": { "a": { "bones": { "root": { "rotate": 4 } } } } })"},
+        {"keys not a list",
+         R"({ "bones": [ { "name": "root" } ], "animations": { "a": { "bones": { "root": { "rotate": 4 } } } } })"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
