@@ -19,4 +19,5 @@ public:
     static constexpr const char* kCurLevel = "cur_level";
     static constexpr const char* kCurLevelScore = "cur_level_score";
     static constexpr const char* kCurLevelConfig = "cur_level_config";
+    static constexpr const char* kFirstTangram = "first_tangram";
 };

@@ -536,7 +536,8 @@ void Repeat::update(float t) {
         }
     }
     if (m_done < m_times) {
-        m_inner->update(static_cast<float>(loops - std::floor(loops)));
+        // Relative to the loops done: a loop that just ended by the epsilon starts again at 0.
+        m_inner->update(static_cast<float>(std::clamp(loops - m_done, 0.0, 1.0)));
     }
 }
 
