@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::skeletal {
 
 namespace {
 
@@ -179,4 +179,4 @@ void Animation::resetKeyed(Skeleton& skeleton) const {
     }
 }
 
-} // namespace engine
+} // namespace engine::skeletal

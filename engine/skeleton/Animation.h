@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::skeletal {
 
 class Skeleton;
 
@@ -74,4 +74,4 @@ private:
     float m_duration;
 };
 
-} // namespace engine
+} // namespace engine::skeletal

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine::skeletal {
 
 const std::string& TrackEntry::getAnimationName() const {
     return m_animation->getName();
@@ -164,4 +164,4 @@ void AnimationState::apply(Skeleton& skeleton) {
     }
 }
 
-} // namespace engine
+} // namespace engine::skeletal

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::skeletal {
 
 class Animation;
 class Skeleton;
@@ -97,4 +97,4 @@ private:
     float m_timeScale = 1;
 };
 
-} // namespace engine
+} // namespace engine::skeletal

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <optional>
 
-namespace engine {
+namespace engine::skeletal {
 
 namespace {
 
@@ -311,4 +311,4 @@ void Atlas::updateUVs(size_t page) {
     }
 }
 
-} // namespace engine
+} // namespace engine::skeletal

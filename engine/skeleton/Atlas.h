@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::skeletal {
 
 /// One image of a text atlas. Sizes in pixels.
 struct AtlasPage {
@@ -76,4 +76,4 @@ private:
     std::vector<AtlasRegion> m_regions;
 };
 
-} // namespace engine
+} // namespace engine::skeletal

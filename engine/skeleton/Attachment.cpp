@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace engine {
+namespace engine::skeletal {
 
 namespace {
 
@@ -96,4 +96,4 @@ void MeshAttachment::computeWorldVertices(const Skeleton& skeleton, const Bone& 
     }
 }
 
-} // namespace engine
+} // namespace engine::skeletal

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::skeletal {
 
 struct AtlasRegion;
 struct Bone;
@@ -82,4 +82,4 @@ private:
     bool m_weighted;
 };
 
-} // namespace engine
+} // namespace engine::skeletal

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace engine {
+namespace engine::skeletal {
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
@@ -156,4 +156,4 @@ void Skeleton::showAttachment(int slot, const std::string* name) {
     s.attachment = getAttachment(slot, *name);
 }
 
-} // namespace engine
+} // namespace engine::skeletal

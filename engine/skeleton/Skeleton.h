@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::skeletal {
 
 class Attachment;
 class Skin;
@@ -85,4 +85,4 @@ private:
     const Skin* m_skin = nullptr;
 };
 
-} // namespace engine
+} // namespace engine::skeletal

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+using namespace skeletal;
+
 namespace {
 
 // Parsed skeletons by (skeleton, atlas, scale); weak, so the data goes with the last node using it.

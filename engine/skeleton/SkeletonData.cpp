@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace engine {
+namespace engine::skeletal {
 
 using nlohmann::json;
 
@@ -655,4 +655,4 @@ std::shared_ptr<SkeletonData> SkeletonData::createFromJson(const std::string& te
     return data;
 }
 
-} // namespace engine
+} // namespace engine::skeletal

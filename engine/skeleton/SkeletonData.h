@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine::skeletal {
 
 class Animation;
 class Atlas;
@@ -92,4 +92,4 @@ private:
     float m_height = 0;
 };
 
-} // namespace engine
+} // namespace engine::skeletal

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace engine;
+using namespace engine::skeletal;
 
 // One skeleton, its state, and a record of completions as "track:name".
 class AnimationStateTest : public ::testing::Test {

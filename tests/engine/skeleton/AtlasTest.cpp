@@ -6,15 +6,15 @@
 
 namespace {
 
-using engine::Atlas;
-using engine::AtlasRegion;
+using engine::skeletal::Atlas;
+using engine::skeletal::AtlasRegion;
 
 TEST(AtlasTest, ReadsPagesAndRotatedAndTrimmedRegions) {
     std::string error;
     std::shared_ptr<Atlas> atlas = Atlas::parse(fixtures::kAtlas, "spine/", &error);
     ASSERT_TRUE(atlas) << error;
     ASSERT_EQ(atlas->getPages().size(), 1u);
-    const engine::AtlasPage& page = atlas->getPages()[0];
+    const engine::skeletal::AtlasPage& page = atlas->getPages()[0];
     EXPECT_EQ(page.name, "rig.png");
     EXPECT_EQ(page.imagePath, "spine/rig.png");
     EXPECT_EQ(page.width, 64);

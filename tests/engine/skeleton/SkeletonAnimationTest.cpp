@@ -18,6 +18,7 @@
 namespace {
 
 using namespace engine;
+using namespace engine::skeletal;
 
 class SkeletonAnimationTest : public ::testing::Test {
 protected:

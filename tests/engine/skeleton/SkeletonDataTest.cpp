@@ -16,6 +16,7 @@
 namespace {
 
 using namespace engine;
+using namespace engine::skeletal;
 
 std::shared_ptr<Atlas> rigAtlas() {
     return Atlas::parse(fixtures::kAtlas, "", nullptr);
