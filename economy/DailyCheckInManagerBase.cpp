@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
+#include "framework/util/JsonUtils.h"
+
 #include "economy/detail/StoreFile.h"
 #include "shell/Settings.h"
 
@@ -153,7 +155,7 @@ void DailyCheckInManagerBase::loadRecords() {
     if (!bytes || bytes->isNull()) {
         return;
     }
-    const nlohmann::json doc = economy::detail::parseMsgPack(*bytes);
+    const nlohmann::json doc = parseMsgPackFile(path);
     if (!doc.is_object()) {
         engine::logAt(engine::LogLevel::Error, "%s: '%s' is not a claims record", kOwner, path.c_str());
         economy::detail::keepAside(path, kOwner);

@@ -22,10 +22,6 @@ std::optional<engine::Data> readStoreFile(const std::string& path) {
     return engine::FileUtils::shared().getDataFromFile(path);
 }
 
-nlohmann::json parseMsgPack(const engine::Data& bytes) {
-    return nlohmann::json::from_msgpack(bytes.getBytes(), bytes.getBytes() + bytes.getSize(), true, false);
-}
-
 bool keepAside(const std::string& path, const char* owner) {
     std::error_code ec;
     std::string aside = path + ".corrupt";

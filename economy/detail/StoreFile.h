@@ -16,9 +16,6 @@ namespace economy::detail {
 /// The file's bytes; nullopt when there is no such file (an empty file gives empty bytes).
 [[nodiscard]] std::optional<engine::Data> readStoreFile(const std::string& path);
 
-/// Parses a whole buffer as one MessagePack value; a discarded (null-kind "discarded") value on any error.
-[[nodiscard]] nlohmann::json parseMsgPack(const engine::Data& bytes);
-
 /// Renames a file that could not be read to the first free "<path>.corrupt", "<path>.corrupt.2", ...
 /// so the next save cannot destroy what a player may still recover. Logs where it went; false when the
 /// rename failed.
