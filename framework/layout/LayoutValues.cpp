@@ -102,9 +102,16 @@ std::string getString(const nlohmann::json& element, const std::string& key) {
     if (value == nullptr || !value->is_string()) {
         return {};
     }
-    std::string text = value->get<std::string>();
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
-        text.replace(at, 2, "\n");
+    const auto& stored = value->get_ref<const std::string&>();
+    std::string text;
+    text.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += stored[i];
+        }
     }
     return text;
 }

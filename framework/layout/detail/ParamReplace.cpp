@@ -43,6 +43,27 @@ size_t resumeAt(const PlaceholderMatch& m) {
     return m.begin > 0 ? m.begin - 1 : 0;
 }
 
+// Hashes of the texts so far, index = substitutions made; the usual few stay off the heap.
+class SeenHashes {
+public:
+    void add(size_t hash) {
+        if (m_count < kInline) {
+            m_inline[m_count] = hash;
+        } else {
+            m_more.push_back(hash);
+        }
+        ++m_count;
+    }
+    [[nodiscard]] size_t size() const { return m_count; }
+    [[nodiscard]] size_t at(size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+
+private:
+    static constexpr size_t kInline = 8;
+    size_t m_inline[kInline] = {};
+    std::vector<size_t> m_more;
+    size_t m_count = 0;
+};
+
 } // namespace
 
 std::string expandPlaceholders(std::string text, const nlohmann::json& params, PlaceholderFinder find) {
@@ -53,7 +74,8 @@ std::string expandPlaceholders(std::string text, const nlohmann::json& params, P
     // Cycles are found by hash; a hit is confirmed by replaying the steps from the original text, so the
     // memory stays small even when each step makes the text longer.
     const std::string original = text;
-    std::vector<size_t> seen{std::hash<std::string>{}(text)};
+    SeenHashes seen;
+    seen.add(std::hash<std::string>{}(text));
     auto replay = [&](size_t steps) {
         std::string t = original;
         PlaceholderMatch m;
@@ -73,13 +95,13 @@ std::string expandPlaceholders(std::string text, const nlohmann::json& params, P
         const size_t hash = std::hash<std::string>{}(next);
         bool cycle = false;
         for (size_t i = 0; i < seen.size() && !cycle; ++i) {
-            cycle = seen[i] == hash && replay(i) == next;
+            cycle = seen.at(i) == hash && replay(i) == next;
         }
         if (cycle) {
             why = "a placeholder leads back to itself";
             break;
         }
-        seen.push_back(hash);
+        seen.add(hash);
         text.swap(next);
         ++substitutions;
     } while (find(text, resumeAt(match), match));
