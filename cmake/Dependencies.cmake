@@ -29,3 +29,8 @@ if(NOT DEFINED ENV{JAVA_HOME} AND NOT JAVA_HOME AND EXISTS "/usr/lib/jvm/java-17
 endif()
 find_package(JNI 17 REQUIRED COMPONENTS JVM)
 find_package(Java 17 REQUIRED COMPONENTS Development)
+# engine/text: glyphs, system font families, shaping and the bidi pass.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)

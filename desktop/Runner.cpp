@@ -97,6 +97,8 @@ int run(const Options& options) {
     engine::mainthread::markMainThread();
     if (engine::FileUtils::shared().getSearchPaths().empty()) {
         engine::FileUtils::shared().addSearchPath(TESSERA_RESOURCE_DIR "/");
+        // The fonts copied from the system's font packages at build time.
+        engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
     }
     engine::WindowConfig config;
     config.width = options.width;
