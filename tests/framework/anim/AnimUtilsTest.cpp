@@ -14,6 +14,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/Printers.h"
+#include "engine/ui/ScrollView.h"
 
 #include "framework/anim/BezierToWithRotation.h"
 
@@ -182,6 +183,23 @@ TEST_F(AnimUtilsTest, ResetParentKeepsTheScreenPositionAndTheActions) {
     tessera::resetParent(loose, to);
     EXPECT_EQ(loose->getParent(), to);
     EXPECT_EQ(loose->getPosition(), Vec2(3, 4)) << "a node without parent is only added";
+}
+
+TEST_F(AnimUtilsTest, ResetParentIntoAScrolledScrollViewKeepsTheScreenPosition) {
+    engine::ui::ScrollView* scroll = engine::ui::ScrollView::create();
+    scroll->setContentSize({200, 200});
+    scroll->setInnerContainerSize({200, 800});
+    scroll->setPosition(50, 100);
+    scene->addChild(scroll);
+    scroll->setInnerContainerPosition(Vec2(0, -350));
+    Node* node = Node::create();
+    node->setPosition(120, 240);
+    scene->addChild(node);
+
+    tessera::resetParent(node, scroll);
+    EXPECT_EQ(node->getParent(), scroll->getInnerContainer());
+    EXPECT_EQ(node->getPosition(), Vec2(70, 490)) << "the inner container's offset is taken out";
+    EXPECT_EQ(node->convertToWorldSpace(Vec2()), Vec2(120, 240));
 }
 
 TEST(AnimUtilsPlainTest, BaseFileName) {
