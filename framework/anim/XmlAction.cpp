@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 
 #include "framework/anim/AnimUtils.h"
+#include "framework/anim/SpineAction.h"
 #include "framework/layout/LayoutValues.h"
 #include "framework/layout/XmlToJson.h"
 #include "framework/scene/NodeTemplates.h"
@@ -183,6 +184,10 @@ engine::FiniteTimeAction* buildAction(const std::string& type, const nlohmann::j
         config.controlPoint2 = getVec2(element, "c2");
         config.endPosition = getVec2(element, "end");
         return engine::BezierTo::create(duration, config);
+    }
+    if (type == "SpineAction") {
+        return SpineAction::create(getInt(element, "track", 0), getString(element, "name"),
+                                   getBool(element, "loop", false));
     }
     return nullptr;
 }
