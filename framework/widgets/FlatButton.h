@@ -96,7 +96,8 @@ public:
     void setContentSize(const engine::Size& size) override;
     /// Runs a pending layout first.
     [[nodiscard]] const engine::Size& getContentSize() const override;
-    void draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld,
+              uint8_t displayedOpacity) override;
 
     // States.
     /// Keeps the pressed look while set.
@@ -138,7 +139,6 @@ public:
     virtual void layoutHorizontally();
 
 protected:
-
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;
