@@ -218,8 +218,8 @@ void FlatButton::setClickText(const std::string& value) {
     clickText = value;
 }
 
-void FlatButton::setAutoScale(bool enabled, float width) {
-    autoScale = enabled;
+void FlatButton::enableAutoScale(float width) {
+    autoScale = true;
     autoScaleWidth = width;
     markLayoutDirty();
 }

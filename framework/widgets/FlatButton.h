@@ -67,8 +67,8 @@ public:
     void setClickTextColor(const engine::Color4B& colour);
     void setClickTextOutlineColor(const engine::Color4B& colour);
     void setClickText(const std::string& text);
-    /// Label shrinks to fit `width` (0: the button's width); never enlarged.
-    void setAutoScale(bool autoScale, float width = 0);
+    /// The label shrinks to fit `width` (0: the button's width) at each layout; it is never enlarged.
+    void enableAutoScale(float width);
 
     void setBackground(const std::string& name, const engine::Rect& capInsets);
     void setClickBackground(const std::string& name, const engine::Rect& capInsets);

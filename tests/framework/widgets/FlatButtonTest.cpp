@@ -347,7 +347,7 @@ TEST_F(FlatButtonTest, AutoScaleShrinksALongLabelOnly) {
         const float width = button->getLabel()->getContentSize().width;
         ASSERT_EQ(width > 100, c.shrinks) << "the fixture's texts straddle 100 points";
         button->setContentSize({100, 50});
-        button->setAutoScale(true);
+        button->enableAutoScale(0);
         harness.step();
         EXPECT_FLOAT_EQ(button->getLabel()->getScale(), c.shrinks ? 100 / width : 1.0f);
     }
