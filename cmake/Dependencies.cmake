@@ -16,6 +16,12 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# engine/render and engine/app: GL ES 2 (Mesa), EGL for SDL's offscreen driver, image codecs.
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(LIBWEBP REQUIRED IMPORTED_TARGET libwebp)
 # The Java side: the JDK's headers for engine/jni and bridge/, libjvm for the embedded VM (engine/jni only),
 # javac and jar for java/. Prefer the JDK named by JAVA_HOME, else the system's default JDK 17.
 if(NOT DEFINED ENV{JAVA_HOME} AND NOT JAVA_HOME AND EXISTS "/usr/lib/jvm/java-17-openjdk-amd64")
@@ -23,3 +29,8 @@ if(NOT DEFINED ENV{JAVA_HOME} AND NOT JAVA_HOME AND EXISTS "/usr/lib/jvm/java-17
 endif()
 find_package(JNI 17 REQUIRED COMPONENTS JVM)
 find_package(Java 17 REQUIRED COMPONENTS Development)
+# engine/text: glyphs, system font families, shaping and the bidi pass.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)

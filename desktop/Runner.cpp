@@ -1,17 +1,22 @@
 #include "desktop/Runner.h"
 
+#include "desktop/DemoScene.h"
 #include "desktop/JvmLauncher.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/Window.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 
@@ -19,14 +24,17 @@ namespace desktop {
 
 namespace {
 
-/// Until the game's application object is wired in: runs an empty scene.
-class TestSceneApp : public engine::Application {
+/// Until the game's application object is wired in: runs the demo scene.
+class DemoApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
         engine::Director* director = engine::Director::shared();
         engine::Size design = engine::Director::designSizeForFrame(director->getFrameSize());
-        director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
-        engine::Scene* scene = engine::Scene::create();
+        director->setDesignResolutionSize(design.width, design.height,
+                                          design.width < engine::Director::kDesignWidth + 0.5f
+                                              ? engine::ResolutionPolicy::FixedWidth
+                                              : engine::ResolutionPolicy::FixedHeight);
+        engine::Scene* scene = createDemoScene();
         if (scene == nullptr) {
             return false;
         }
@@ -37,6 +45,19 @@ public:
     void applicationWillEnterForeground() override { engine::Director::shared()->startAnimation(); }
 };
 
+bool parseSize(const char* text, int& width, int& height) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    if (std::sscanf(text, "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 8192 ||
+        h > 8192) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
 } // namespace
 
 Options parseOptions(int argc, char** argv) {
@@ -44,16 +65,20 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             options.frames = std::max(0, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--no-jvm") == 0) {
+            options.jvm = false;
+        } else if (std::strcmp(argv[i], "--java-config") == 0 && i + 1 < argc) {
+            options.javaConfig = argv[++i];
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             options.frames = std::max(1, static_cast<int>(std::atof(argv[++i]) / options.dt + 0.5));
         } else if (std::strcmp(argv[i], "--headless") == 0) {
             options.headless = true;
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             options.screenshot = argv[++i];
-        } else if (std::strcmp(argv[i], "--no-jvm") == 0) {
-            options.jvm = false;
-        } else if (std::strcmp(argv[i], "--java-config") == 0 && i + 1 < argc) {
-            options.javaConfig = argv[++i];
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            if (!parseSize(argv[++i], options.width, options.height)) {
+                engine::logAt(engine::LogLevel::Warning, "tessera-desktop: --size wants WxH, not '%s'", argv[i]);
+            }
         } else if (std::strcmp(argv[i], "--help") == 0) {
             options.help = true;
         } else {
@@ -65,40 +90,79 @@ Options parseOptions(int argc, char** argv) {
 
 int run(const Options& options) {
     if (options.help) {
-        engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--no-jvm] "
-                    "[--java-config PATH]");
+        engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--size WxH] "
+                    "[--no-jvm] [--java-config PATH]");
         return 0;
     }
     engine::mainthread::markMainThread();
     if (engine::FileUtils::shared().getSearchPaths().empty()) {
         engine::FileUtils::shared().addSearchPath(TESSERA_RESOURCE_DIR "/");
+        // The fonts copied from the system's font packages at build time.
+        engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
     }
+    engine::WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.headless = options.headless;
+    std::unique_ptr<engine::Window> window = engine::Window::create(config);
+    if (window == nullptr) {
+        engine::logAt(engine::LogLevel::Error, "tessera-desktop: no %s (--headless runs without a display)",
+                      options.headless ? "offscreen GL context" : "window");
+        return 1;
+    }
+    window->attachToDirector();
     if (options.jvm && !startJavaSide(options.javaConfig)) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
         return 1;
     }
-    TestSceneApp app;
+    DemoApp app;
     if (!app.launch()) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: launching failed");
         return 1;
     }
     engine::Director* director = engine::Director::shared();
+    int frames = options.frames >= 0 ? options.frames : (options.headless ? 5 : 0);
     int stepped = 0;
-    while (!director->hasEnded() && (options.frames == 0 || stepped < options.frames)) {
-        director->mainLoop(options.dt);
+    double last = engine::steadyclock::now();
+    bool screenshotTaken = false;
+    while (!director->hasEnded() && (frames == 0 || stepped < frames)) {
+        if (!window->pollEvents()) {
+            break;
+        }
+        float dt = options.dt;
+        if (!options.headless) {
+            // A window runs at the display's rate (vsync); a long stall counts as one frame.
+            double now = engine::steadyclock::now();
+            dt = static_cast<float>(std::min(now - last, 0.25));
+            last = now;
+        }
+        director->mainLoop(dt);
         runJavaSideFrame();
         ++stepped;
+        if (!options.screenshot.empty() && (frames != 0 && stepped == frames)) {
+            screenshotTaken = director->getRenderer()->saveFrame(options.screenshot);
+        }
+        window->present();
+    }
+    if (!options.screenshot.empty() && !screenshotTaken && !director->hasEnded()) {
+        // Closed before the last frame: capture what is on screen now.
+        director->mainLoop(0);
+        screenshotTaken = director->getRenderer()->saveFrame(options.screenshot);
     }
     engine::Size visible = director->getVisibleSize();
-    engine::log("tessera-desktop: stepped %d frames headless (%.3f s of game time), visible %gx%g, scene %s", stepped,
-                engine::FrameClock::shared().now(), static_cast<double>(visible.width),
-                static_cast<double>(visible.height), director->getRunningScene() != nullptr ? "running" : "none");
+    engine::Renderer* renderer = director->getRenderer();
+    engine::log("tessera-desktop: %d frames %s (%.3f s of game time), visible %gx%g, %u draw calls in the last frame",
+                stepped, options.headless ? "headless" : "in a window", engine::FrameClock::shared().now(),
+                static_cast<double>(visible.width), static_cast<double>(visible.height),
+                renderer != nullptr ? renderer->getDrawCalls() : 0u);
     if (!options.screenshot.empty()) {
-        engine::log("tessera-desktop: no renderer in this build, so no screenshot at %s", options.screenshot.c_str());
+        engine::log("tessera-desktop: screenshot %s %s", screenshotTaken ? "written to" : "FAILED for",
+                    options.screenshot.c_str());
     }
     director->end();
     director->mainLoop(0);
-    return 0;
+    director->setRenderer(nullptr);
+    return options.screenshot.empty() || screenshotTaken ? 0 : 1;
 }
 
 } // namespace desktop

@@ -5,12 +5,17 @@
 namespace desktop {
 
 struct Options {
-    /// Frames to step before quitting; 0 runs until the director ends.
-    int frames = 5;
+    /// Frames to step before quitting; 0 runs until the director ends or the window closes. Unset (-1):
+    /// 5 frames headless, until closed in a window.
+    int frames = -1;
     float dt = 1.0f / 60.0f;
-    /// Asked for by tools/play; until the renderer exists every run is headless and draws nothing.
-    bool headless = true;
+    /// Offscreen on the software GL (SDL's offscreen driver), at a fixed step of `dt`.
+    bool headless = false;
+    /// Written after the last frame.
     std::string screenshot;
+    /// Window (or offscreen frame) size in points.
+    int width = 375;
+    int height = 667;
     bool help = false;
     /// Without the JVM every bridge call answers as a call that cannot be made.
     bool jvm = true;
@@ -18,10 +23,10 @@ struct Options {
     std::string javaConfig;
 };
 
-/// Reads `--frames N`, `--seconds S` (frames at 60 per second), `--headless`, `--screenshot FILE`, `--no-jvm`,
-/// `--java-config PATH`; unknown arguments are logged and ignored.
+/// Reads `--frames N`, `--seconds S` (frames at 60 per second), `--headless`, `--screenshot FILE`,
+/// `--size WxH`, `--no-jvm`, `--java-config PATH`; unknown or malformed arguments are logged and ignored.
 Options parseOptions(int argc, char** argv);
-/// Runs the app headless; returns the process exit code.
+/// Opens the window (or the offscreen frame), runs the app; returns the process exit code.
 int run(const Options& options);
 
 } // namespace desktop

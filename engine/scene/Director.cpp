@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
@@ -172,6 +173,11 @@ void Director::updateViewScale() {
     m_scaleY = sy;
 }
 
+AffineTransform Director::getWorldToFrameTransform() const {
+    return {m_scaleX, 0, 0, m_scaleY, (m_frameSize.width - m_designSize.width * m_scaleX) / 2,
+            (m_frameSize.height - m_designSize.height * m_scaleY) / 2};
+}
+
 Size Director::getVisibleSize() const {
     if (m_policy == ResolutionPolicy::NoBorder) {
         return {m_frameSize.width / m_scaleX, m_frameSize.height / m_scaleY};
@@ -205,8 +211,14 @@ void Director::mainLoop(float dt) {
         if (m_next != nullptr) {
             setNextScene();
         }
+        if (m_renderer != nullptr) {
+            m_renderer->beginFrame(m_frameSize, getWorldToFrameTransform());
+        }
         if (m_running != nullptr) {
             m_running->visit(m_renderer, AffineTransform::identity());
+        }
+        if (m_renderer != nullptr) {
+            m_renderer->endFrame();
         }
     }
     AutoreleasePool::shared().drain();

@@ -76,6 +76,8 @@ public:
     /// What draw hooks receive; set by the window, null in logic tests. Not owned.
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
     [[nodiscard]] Renderer* getRenderer() const { return m_renderer; }
+    /// World points to frame pixels (y up): the view scale, centred in the frame.
+    [[nodiscard]] AffineTransform getWorldToFrameTransform() const;
 
     // Loop.
     /// One frame of `dt` seconds. While the animation is stopped only the main-thread queue and the

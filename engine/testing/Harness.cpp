@@ -1,18 +1,24 @@
 #include "engine/testing/Harness.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/Window.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Random.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -43,9 +49,31 @@ void resetWorld(const Size& frameSize) {
     director->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ShowAll);
     FrameClock::shared().reset();
 }
+// Kept for the process: making a GL context costs far more than a test.
+std::unique_ptr<Window>& offscreenWindow() {
+    static std::unique_ptr<Window> window;
+    return window;
+}
+
+Renderer* offscreenRenderer(const Size& frameSize) {
+    std::unique_ptr<Window>& window = offscreenWindow();
+    if (window != nullptr && !(window->getFrameSize() == frameSize)) {
+        window.reset();
+    }
+    if (window == nullptr) {
+        WindowConfig config;
+        config.title = "tessera-test";
+        config.width = static_cast<int>(frameSize.width);
+        config.height = static_cast<int>(frameSize.height);
+        config.resizable = false;
+        config.headless = true;
+        window = Window::create(config);
+    }
+    return window != nullptr ? window->getRenderer() : nullptr;
+}
 } // namespace
 
-Harness::Harness(const Size& frameSize) {
+Harness::Harness(const Size& frameSize, Backend backend) {
     bool wasAlive = g_alive.exchange(true);
     assert(!wasAlive && "one Harness at a time");
     (void)wasAlive;
@@ -53,10 +81,32 @@ Harness::Harness(const Size& frameSize) {
     resetWorld(frameSize);
     seedRandomEngine(1);
     m_writable = makeTempDir();
+    if (backend == Backend::Null) {
+        m_nullRenderer = std::make_unique<NullRenderer>();
+        m_renderer = m_nullRenderer.get();
+    } else if (backend == Backend::OffscreenGL) {
+        m_renderer = offscreenRenderer(frameSize);
+    }
+    director()->setRenderer(m_renderer);
+}
+
+Image* Harness::captureFrame() const { return m_renderer != nullptr ? m_renderer->captureFrame() : nullptr; }
+
+Image::Rgba Harness::pixelAt(const Vec2& worldPoint) const {
+    Image* frame = captureFrame();
+    if (frame == nullptr) {
+        return {};
+    }
+    Vec2 p = director()->getWorldToFrameTransform().apply(worldPoint);
+    // Frame rows run top first; pixel centres sit at half coordinates.
+    return frame->getPixel(static_cast<int>(std::floor(p.x)), frame->getHeight() - 1 - static_cast<int>(std::floor(p.y)));
 }
 
 Harness::~Harness() {
     resetWorld({Director::kDesignWidth, Director::kDesignHeight});
+    // Textures and frames of this test's files would point into its deleted folder.
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
     if (!m_writable.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_writable, ignored);

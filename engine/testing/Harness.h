@@ -2,14 +2,18 @@
 
 #include "engine/base/Geometry.h"
 
+#include "engine/render/Image.h"
+
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace engine {
 class Application;
 class Director;
 class Node;
+class Renderer;
 class Scene;
 } // namespace engine
 
@@ -18,18 +22,29 @@ namespace engine::testing {
 /// A headless app for one test: a fresh director state, the frame clock at 0, the shared random engine
 /// seeded with 1, and a fresh temporary writable directory that is deleted with the harness.
 /// Time moves only through step/advance. One harness at a time.
+///
+/// Drawing: without a backend draw hooks get a null renderer; `Null` batches and counts draw calls
+/// without GL; `OffscreenGL` draws with GL ES 2 through SDL's offscreen driver (one hidden window kept
+/// for the process and remade when the frame size changes), so frames can be read back.
 class Harness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
+    enum class Backend { None, Null, OffscreenGL };
 
     /// `frameSize` in pixels; the design resolution follows Director::designSizeForFrame.
-    explicit Harness(const Size& frameSize = {750, 1334});
+    explicit Harness(const Size& frameSize = {750, 1334}, Backend backend = Backend::None);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
     [[nodiscard]] const std::filesystem::path& getWritablePath() const { return m_writable; }
     [[nodiscard]] Director* director() const;
+    /// Null for Backend::None, and for OffscreenGL when no GL context could be made (logged).
+    [[nodiscard]] Renderer* renderer() const { return m_renderer; }
+    /// The last frame drawn (OffscreenGL only; null otherwise), autoreleased.
+    [[nodiscard]] Image* captureFrame() const;
+    /// The colour of the last frame at a world point (transparent black outside or without GL).
+    [[nodiscard]] Image::Rgba pixelAt(const Vec2& worldPoint) const;
 
     /// Launches `app` (context attributes, then did-finish-launching) and steps one frame of 0 s.
     bool launch(Application& app);
@@ -59,6 +74,8 @@ public:
 
 private:
     std::filesystem::path m_writable;
+    Renderer* m_renderer = nullptr;
+    std::unique_ptr<Renderer> m_nullRenderer;
 };
 
 } // namespace engine::testing

@@ -1,10 +1,11 @@
 #include "framework/i18n/detail/SpriteFrames.h"
 
+#include "engine/render/SpriteFrameCache.h"
+
 namespace tessera::detail {
 
-// The engine has no sprite-frame cache yet, so no localised frame is ever loaded.
-bool hasSpriteFrame(const std::string&) {
-    return false;
+bool hasSpriteFrame(const std::string& name) {
+    return engine::SpriteFrameCache::shared().hasSpriteFrame(name);
 }
 
 } // namespace tessera::detail

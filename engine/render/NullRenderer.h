@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+/// Batches and counts like a real backend but draws nothing and needs no GL (logic tests, benchmarks).
+class NullRenderer : public Renderer {
+public:
+    [[nodiscard]] Image* captureFrame() override { return nullptr; }
+
+protected:
+    void onBeginFrame(const Size&, const AffineTransform&) override {}
+    void submit(const Texture*, BlendFunc, const std::vector<Vertex>&, const std::vector<uint16_t>&) override {}
+    void onClipChanged(Mode, const std::vector<ClipLevel>&) override {}
+};
+
+} // namespace engine

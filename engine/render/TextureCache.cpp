@@ -1,0 +1,142 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/RefPtr.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/render/detail/Adopt.h"
+
+#include <memory>
+
+namespace engine {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache* cache = new TextureCache();
+    return *cache;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    if (path.empty()) {
+        return {};
+    }
+    if (m_textures.at(path) != nullptr) {
+        return path;
+    }
+    return FileUtils::shared().fullPathForFilename(path);
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    std::string key = keyFor(path);
+    if (key.empty()) {
+        logAt(LogLevel::Error, "TextureCache: no image file '%s'", path.c_str());
+        return nullptr;
+    }
+    if (Texture* cached = m_textures.at(key)) {
+        return cached;
+    }
+    RefPtr<Image> image = detail::adopt(new Image());
+    if (!image->initWithImageFile(key)) {
+        return nullptr;
+    }
+    return addImage(image.get(), key);
+}
+
+Texture* TextureCache::addImage(const Image* image, const std::string& key) {
+    if (Texture* cached = m_textures.at(key)) {
+        return cached;
+    }
+    RefPtr<Texture> texture = detail::adopt(new Texture());
+    if (!texture->initWithImage(image)) {
+        return nullptr;
+    }
+    m_textures.insert(key, texture.get());
+    return texture.get();
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> callback) {
+    std::string key = keyFor(path);
+    if (key.empty() || m_textures.at(key) != nullptr) {
+        RefPtr<Texture> cached = key.empty() ? nullptr : m_textures.at(key);
+        if (key.empty()) {
+            logAt(LogLevel::Error, "TextureCache: no image file '%s'", path.c_str());
+        }
+        mainthread::post([cached, callback = std::move(callback)] {
+            if (callback) {
+                callback(cached.get());
+            }
+        });
+        return;
+    }
+    auto& waiting = m_pending[key];
+    waiting.push_back(std::move(callback));
+    if (waiting.size() > 1) {
+        return;
+    }
+    // The image crosses threads once: made on the worker, handed to the main thread.
+    auto decoded = std::make_shared<RefPtr<Image>>();
+    TaskPool::shared().enqueue(
+        TaskPool::Queue::IO,
+        [key, decoded] {
+            RefPtr<Image> image = detail::adopt(new Image());
+            if (image->initWithImageFile(key)) {
+                *decoded = image;
+            }
+        },
+        [this, key, decoded] {
+            Texture* texture = *decoded ? addImage(decoded->get(), key) : nullptr;
+            RefPtr<Texture> keep = texture;
+            decoded->reset();
+            auto node = m_pending.extract(key);
+            if (node.empty()) {
+                return;
+            }
+            for (auto& waiter : node.mapped()) {
+                if (waiter) {
+                    waiter(keep.get());
+                }
+            }
+        });
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& key) const {
+    if (Texture* texture = m_textures.at(key)) {
+        return texture;
+    }
+    std::string full = key.empty() ? std::string() : FileUtils::shared().fullPathForFilename(key);
+    return full.empty() ? nullptr : m_textures.at(full);
+}
+
+std::string TextureCache::getTextureFilePath(const Texture* texture) const {
+    for (const auto& [key, value] : m_textures) {
+        if (value == texture) {
+            return key;
+        }
+    }
+    return {};
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    if (texture == nullptr) {
+        return;
+    }
+    std::string key = getTextureFilePath(texture);
+    if (!key.empty()) {
+        m_textures.erase(key);
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (!m_textures.erase(key)) {
+        std::string full = FileUtils::shared().fullPathForFilename(key);
+        if (!full.empty()) {
+            m_textures.erase(full);
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { m_textures.clear(); }
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/text/BMFontConfiguration.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+#include <charconv>
+#include <map>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+// The key=value pairs of one line; values may be quoted.
+std::map<std::string_view, std::string_view> fields(std::string_view line) {
+    std::map<std::string_view, std::string_view> out;
+    size_t i = line.find_first_of(" \t");
+    while (i != std::string_view::npos && i < line.size()) {
+        i = line.find_first_not_of(" \t\r", i);
+        if (i == std::string_view::npos) {
+            break;
+        }
+        size_t eq = line.find('=', i);
+        if (eq == std::string_view::npos) {
+            break;
+        }
+        std::string_view key = line.substr(i, eq - i);
+        size_t start = eq + 1;
+        size_t stop = 0;
+        if (start < line.size() && line[start] == '"') {
+            ++start;
+            stop = line.find('"', start);
+            if (stop == std::string_view::npos) {
+                stop = line.size();
+            }
+            out[key] = line.substr(start, stop - start);
+            i = stop + 1;
+        } else {
+            stop = line.find_first_of(" \t\r", start);
+            if (stop == std::string_view::npos) {
+                stop = line.size();
+            }
+            out[key] = line.substr(start, stop - start);
+            i = stop;
+        }
+    }
+    return out;
+}
+
+float number(const std::map<std::string_view, std::string_view>& f, std::string_view key) {
+    auto it = f.find(key);
+    if (it == f.end()) {
+        return 0;
+    }
+    float value = 0;
+    std::from_chars(it->second.data(), it->second.data() + it->second.size(), value);
+    return value;
+}
+
+} // namespace
+
+std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, const std::string& fullPath) {
+    auto config = std::make_unique<BMFontConfiguration>();
+    const std::string folder = fullPath.substr(0, fullPath.find_last_of('/') + 1);
+    bool common = false;
+    std::string_view all(text);
+    for (size_t pos = 0; pos < all.size();) {
+        size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = all.size();
+        }
+        std::string_view line = all.substr(pos, end - pos);
+        pos = end + 1;
+        std::string_view tag = line.substr(0, line.find_first_of(" \t\r"));
+        if (tag == "info") {
+            config->fontSize = std::abs(number(fields(line), "size"));
+        } else if (tag == "common") {
+            auto f = fields(line);
+            config->lineHeight = number(f, "lineHeight");
+            config->base = number(f, "base");
+            common = true;
+        } else if (tag == "page") {
+            auto f = fields(line);
+            auto id = static_cast<long>(number(f, "id"));
+            if (id < 0 || id > 255) {
+                logAt(LogLevel::Error, "BMFont %s: page id %ld is out of range", fullPath.c_str(), id);
+                return nullptr;
+            }
+            if (config->pages.size() <= static_cast<size_t>(id)) {
+                config->pages.resize(static_cast<size_t>(id) + 1);
+            }
+            config->pages[static_cast<size_t>(id)] = folder + std::string(f["file"]);
+        } else if (tag == "char") {
+            auto f = fields(line);
+            Char c;
+            c.rect = {number(f, "x"), number(f, "y"), number(f, "width"), number(f, "height")};
+            c.xOffset = number(f, "xoffset");
+            c.yOffset = number(f, "yoffset");
+            c.xAdvance = number(f, "xadvance");
+            c.page = static_cast<int>(number(f, "page"));
+            config->chars[static_cast<char32_t>(number(f, "id"))] = c;
+        } else if (tag == "kerning") {
+            auto f = fields(line);
+            auto first = static_cast<uint64_t>(number(f, "first"));
+            auto second = static_cast<uint64_t>(number(f, "second"));
+            config->kerning[first << 32 | second] = number(f, "amount");
+        }
+    }
+    if (!common || config->chars.empty()) {
+        logAt(LogLevel::Error, "BMFont %s: no %s line; not a bitmap font in the text format", fullPath.c_str(),
+              common ? "char" : "common");
+        return nullptr;
+    }
+    return config;
+}
+
+const BMFontConfiguration* BMFontConfiguration::load(const std::string& fntFile) {
+    static std::map<std::string, std::unique_ptr<BMFontConfiguration>> cache;
+    const std::string fullPath = FileUtils::shared().fullPathForFilename(fntFile);
+    if (fullPath.empty()) {
+        logAt(LogLevel::Error, "BMFont %s: file not found", fntFile.c_str());
+        return nullptr;
+    }
+    auto it = cache.find(fullPath);
+    if (it != cache.end()) {
+        return it->second.get();
+    }
+    auto config = parse(FileUtils::shared().getStringFromFile(fullPath), fullPath);
+    if (!config) {
+        return nullptr;
+    }
+    return cache.emplace(fullPath, std::move(config)).first->second.get();
+}
+
+float BMFontConfiguration::getKerning(char32_t first, char32_t second) const {
+    auto it = kerning.find(static_cast<uint64_t>(first) << 32 | static_cast<uint64_t>(second));
+    return it == kerning.end() ? 0.0f : it->second;
+}
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/render/TextureCache.h"
+
+#include "RenderFixtures.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace fixtures;
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::shared().addSearchPath(harness.getWritablePath().string() + "/", true);
+        ASSERT_TRUE(writePng(file("a.png"), 32, 16, quadrants));
+    }
+    void TearDown() override { engine::FileUtils::shared().setSearchPaths(m_paths); }
+    std::string file(const std::string& name) const { return (harness.getWritablePath() / name).string(); }
+
+    std::vector<std::string> m_paths = engine::FileUtils::shared().getSearchPaths();
+    engine::testing::Harness harness;
+    engine::TextureCache& cache = engine::TextureCache::shared();
+};
+
+TEST_F(TextureCacheTest, OneTexturePerFileUnderItsFullPath) {
+    engine::Texture* byName = cache.addImage("a.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(cache.addImage(file("a.png")), byName);
+    EXPECT_EQ(cache.getTextureForKey(file("a.png")), byName);
+    EXPECT_EQ(cache.getTextureFilePath(byName), file("a.png"));
+    EXPECT_EQ(byName->getPixelsWide(), 32);
+    EXPECT_EQ(byName->getPixelsHigh(), 16);
+    EXPECT_EQ(byName->getContentSize(), engine::Size(32, 16));
+
+    cache.removeTexture(byName);
+    EXPECT_EQ(cache.getTextureForKey(file("a.png")), nullptr);
+}
+
+TEST_F(TextureCacheTest, UnreadableFilesGiveNull) {
+    engine::testing::LogCapture log;
+    ASSERT_TRUE(engine::FileUtils::shared().writeStringToFile("not a png", file("bad.png")));
+    EXPECT_EQ(cache.addImage("bad.png"), nullptr);
+    EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("bad.png"), nullptr);
+    EXPECT_EQ(engine::Sprite::create("bad.png"), nullptr);
+    EXPECT_EQ(engine::Sprite::create("nowhere.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AddedImageIsFoundByItsKeyAndNotReplaced) {
+    engine::RefPtr<engine::Image> image = makeImage(4, 4, [](int, int) { return kRed; });
+    engine::Texture* first = cache.addImage(image.get(), "cropped/bg");
+    ASSERT_NE(first, nullptr);
+    engine::RefPtr<engine::Image> other = makeImage(8, 8, [](int, int) { return kBlue; });
+    EXPECT_EQ(cache.addImage(other.get(), "cropped/bg"), first);
+    EXPECT_EQ(cache.getTextureForKey("cropped/bg"), first);
+    cache.removeTextureForKey("cropped/bg");
+    EXPECT_EQ(cache.getTextureForKey("cropped/bg"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AsyncAddCompletesOnTheMainThread) {
+    engine::testing::LogCapture log;
+    std::vector<engine::RefPtr<engine::Texture>> results;
+    int calls = 0;
+    auto record = [&](engine::Texture* t) {
+        ++calls;
+        results.emplace_back(t);
+    };
+    cache.addImageAsync("a.png", record);
+    cache.addImageAsync(file("a.png"), record);
+    cache.addImageAsync("nowhere.png", record);
+    EXPECT_EQ(calls, 0) << "callbacks wait for the main thread";
+    engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+    harness.runMainThreadQueue();
+    ASSERT_EQ(calls, 3);
+    int nulls = 0;
+    for (const auto& t : results) {
+        nulls += t == nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(nulls, 1);
+    engine::Texture* loaded = cache.getTextureForKey(file("a.png"));
+    ASSERT_NE(loaded, nullptr);
+    for (const auto& t : results) {
+        if (t != nullptr) {
+            EXPECT_EQ(t.get(), loaded) << "both requests share one decode";
+        }
+    }
+
+    // Already cached: still delivered later, never inside the call.
+    calls = 0;
+    cache.addImageAsync("a.png", record);
+    EXPECT_EQ(calls, 0);
+    harness.runMainThreadQueue();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(results.back().get(), loaded);
+}
+
+} // namespace
