@@ -1,13 +1,21 @@
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
+#include "engine/testing/TempDir.h"
+
 #include "classic/FillData.h"
 #include "classic/ShapeConfig.h"
 #include "classic/ShapeData.h"
 #include "classic/ShapeGenerator.h"
 #include "classic/StateManager.h"
 #include "classic/detail/MsgPack.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -35,28 +43,39 @@ FillData singleHole() {
     return board;
 }
 
-void generate(benchmark::State& state, FillData board, bool lucky) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    ShapeConfig::shared();
-    engine::seedRandomEngine(99);
-    for (auto _ : state) {
-        ShapeGenerator generator(&board, lucky);
-        benchmark::DoNotOptimize(generator.generateShapes());
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0;
     }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(static_cast<double>(values.size() - 1) * p)];
 }
 
-void badLuckAndCombo(benchmark::State& state, FillData board, int rule) {
+// One set per iteration; the counters give each set's time (microseconds) and draws, median and p99.
+void generate(benchmark::State& state, FillData board, int rule) {
     ShapeConfig::shared();
+    StateManager::shared();
     engine::seedRandomEngine(99);
+    ShapeGenerator::badLuckFactor = 1;
+    ShapeGenerator::lastBadLuckGroup = 0;
+    std::vector<double> micros;
+    std::vector<double> attempts;
     for (auto _ : state) {
-        ShapeGenerator generator(&board, false);
+        const double start = engine::steadyclock::now();
+        ShapeGenerator generator(&board, rule == ShapeGenerator::kLucky);
         generator.rule = rule;
         benchmark::DoNotOptimize(generator.generateShapes());
+        micros.push_back((engine::steadyclock::now() - start) * 1e6);
+        attempts.push_back(generator.getAttempts());
     }
+    state.counters["us_median"] = percentile(micros, 0.5);
+    state.counters["us_p99"] = percentile(micros, 0.99);
+    state.counters["attempts_median"] = percentile(attempts, 0.5);
+    state.counters["attempts_p99"] = percentile(attempts, 0.99);
 }
 
 void BM_FitChecksOfThreePieces(benchmark::State& state) {
-    const FillData board = boardFilled(80);
+    const FillData board = boardFilled(static_cast<int>(state.range(0)));
     const ShapeData pieces[] = {ShapeData("111-111-111"), ShapeData("11111"), ShapeData("100-100-111")};
     for (auto _ : state) {
         bool any = false;
@@ -74,24 +93,42 @@ void BM_EncodeSavedGame(benchmark::State& state) {
     d.shapeData = {{0, 1, 0, "111-111-111"}, {1, 2, 0, "11111"}, {2, 3, 100, "10-11"}};
     d.duration = 321.5f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(classic_detail::toMsgpackWide(nlohmann::json(d)));
+        nlohmann::json j = d;
+        j["rwdc"] = 1200;
+        j["rwda"] = 300;
+        benchmark::DoNotOptimize(classic_detail::toMsgpackWide(j));
     }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(generate, normal_empty, FillData(), false)->ComputeStatistics("p99", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[static_cast<size_t>(static_cast<double>(s.size() - 1) * 0.99)];
-});
-BENCHMARK_CAPTURE(generate, normal_60pct, boardFilled(60), false);
-BENCHMARK_CAPTURE(generate, normal_single_hole, singleHole(), false);
-BENCHMARK_CAPTURE(generate, lucky_60pct, boardFilled(60), true);
-BENCHMARK_CAPTURE(generate, lucky_single_hole, singleHole(), true);
-BENCHMARK_CAPTURE(badLuckAndCombo, badluck_60pct, boardFilled(60), ShapeGenerator::kBadLuck);
-BENCHMARK_CAPTURE(badLuckAndCombo, combo_60pct, boardFilled(60), ShapeGenerator::kCombo);
-BENCHMARK_CAPTURE(badLuckAndCombo, combo_empty, FillData(), ShapeGenerator::kCombo);
-BENCHMARK(BM_FitChecksOfThreePieces);
+BENCHMARK_CAPTURE(generate, normal_empty, FillData(), ShapeGenerator::kNormal);
+BENCHMARK_CAPTURE(generate, normal_60pct, boardFilled(60), ShapeGenerator::kNormal);
+BENCHMARK_CAPTURE(generate, normal_single_cell, singleHole(), ShapeGenerator::kNormal);
+BENCHMARK_CAPTURE(generate, lucky_empty, FillData(), ShapeGenerator::kLucky);
+BENCHMARK_CAPTURE(generate, lucky_60pct, boardFilled(60), ShapeGenerator::kLucky);
+BENCHMARK_CAPTURE(generate, lucky_single_cell, singleHole(), ShapeGenerator::kLucky);
+BENCHMARK_CAPTURE(generate, badluck_empty, FillData(), ShapeGenerator::kBadLuck);
+BENCHMARK_CAPTURE(generate, badluck_60pct, boardFilled(60), ShapeGenerator::kBadLuck);
+BENCHMARK_CAPTURE(generate, badluck_single_cell, singleHole(), ShapeGenerator::kBadLuck);
+BENCHMARK_CAPTURE(generate, combo_empty, FillData(), ShapeGenerator::kCombo);
+BENCHMARK_CAPTURE(generate, combo_60pct, boardFilled(60), ShapeGenerator::kCombo);
+BENCHMARK_CAPTURE(generate, combo_single_cell, singleHole(), ShapeGenerator::kCombo);
+BENCHMARK(BM_FitChecksOfThreePieces)->Arg(60)->Arg(80)->Arg(95);
 BENCHMARK(BM_EncodeSavedGame);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // The generator reads the saved game's round: its files go to a fresh folder, the catalogue comes from the
+    // source tree, and the fallbacks' warnings stay quiet.
+    engine::setLogLevel(engine::LogLevel::Error);
+    engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/"});
+    engine::testing::TempDir writable;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+    return 0;
+}

@@ -1,14 +1,8 @@
 #include "classic/Metrics.h"
 
-namespace {
+#include "engine/scene/Director.h"
 
-// The design resolution. The engine has no director to report the visible size yet; once it does, this is
-// the one line that asks it.
-engine::Size visibleSize() { return {750, 1334}; }
-
-} // namespace
-
-Metrics::Metrics() : Metrics(visibleSize()) {}
+Metrics::Metrics() : Metrics(engine::Director::shared()->getVisibleSize()) {}
 
 Metrics::Metrics(engine::Size visible)
     : boardTop(static_cast<int>(static_cast<double>(visible.height) * 0.5 + 5.0 * 70 + 138)),

@@ -1,12 +1,13 @@
 #include "classic/ShapeGenerator.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+
 #include "bridge/Maple.h"
 #include "classic/FillData.h"
 #include "classic/LevelManager.h"
 #include "classic/ShapeConfig.h"
 #include "classic/StateManager.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,9 @@ int ShapeGenerator::lastBadLuckGroup = 0;
 
 namespace {
 
-bool limitsOff() { return maple::getIntConfig("shape_generate_constraints") == 0; }
+bool limitsOff() {
+    return maple::getIntConfig("shape_generate_constraints") == 0;
+}
 
 int currentRound() {
     const int dealt = StateManager::shared()->getSavedData().shapeCount;
@@ -35,15 +38,16 @@ double uniformPercent() {
     return static_cast<double>((high << 32) | low) * 0x1p-64 * 100.0;
 }
 
-int uniformInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine::randomEngine()); }
+int uniformInt(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(engine::randomEngine());
+}
 
 std::mt19937& shuffleEngine() {
-    static std::mt19937 engine;  // the standard default seed
+    static std::mt19937 engine; // the standard default seed
     return engine;
 }
 
-template <typename T>
-T* uniformPick(const std::vector<Ticket>& tickets) {
+template <typename T> T* uniformPick(const std::vector<Ticket>& tickets) {
     if (tickets.empty()) {
         return nullptr;
     }
@@ -127,8 +131,8 @@ int ShapeGenerator::calculateRule() {
 }
 
 bool ShapeGenerator::isBadLuck() {
-    const auto chance = static_cast<float>(static_cast<double>(ruleChance(ShapeConfig::shared()->rule2, currentRound())) *
-                                           badLuckFactor);
+    const auto chance = static_cast<float>(
+        static_cast<double>(ruleChance(ShapeConfig::shared()->rule2, currentRound())) * badLuckFactor);
     return uniformPercent() < chance;
 }
 
@@ -157,16 +161,33 @@ std::vector<Ticket> ShapeGenerator::collectTickets(const Filter& filter) const {
     return tickets;
 }
 
-const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const {
-    for (const auto& [key, grid] : m_grids) {
-        if (key == &item) {
+ShapeGenerator::Grid& ShapeGenerator::entryOf(const ShapeItemConfig& item) const {
+    for (Grid& grid : m_grids) {
+        if (grid.item == &item) {
             return grid;
         }
     }
-    return m_grids.emplace_back(&item, ShapeData(item.cells)).second;
+    return m_grids.emplace_back(Grid{&item, ShapeData(item.cells), -1});
 }
 
-bool ShapeGenerator::fits(const ShapeItemConfig& item) const { return board && board->canPlaceShape(gridOf(item)); }
+const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const {
+    return entryOf(item).data;
+}
+
+bool ShapeGenerator::fits(const ShapeItemConfig& item) const {
+    if (!board) {
+        return false;
+    }
+    Grid& grid = entryOf(item);
+    if (!m_boardFrozen) {
+        return board->canPlaceShape(grid.data);
+    }
+    // Every draw of a set asks again about the same pieces on the same board.
+    if (grid.fits < 0) {
+        grid.fits = board->canPlaceShape(grid.data) ? 1 : 0;
+    }
+    return grid.fits == 1;
+}
 
 ShapeItemConfig* ShapeGenerator::randomShape() {
     const int level = getCurrentDiffLevel();
@@ -295,15 +316,25 @@ std::vector<ShapeItemConfig*> ShapeGenerator::build() {
 std::vector<std::string> ShapeGenerator::generateShapes() {
     std::vector<ShapeItemConfig*> set;
     bool valid = false;
+    m_attempts = 0;
+    m_boardFrozen = true;
     for (int pass = 0; pass < 2 && !valid; ++pass) {
         if (pass == 1) {
+            if (rule == kLucky) {
+                break; // the lucky rule has had its draws already
+            }
             engine::logAt(engine::LogLevel::Warning, "[Generator] no valid set under rule %d; dealing by luck", rule);
             rule = kLucky;
         }
         for (int attempt = 0; attempt < kMaxAttempts && !valid; ++attempt) {
             set = build();
+            ++m_attempts;
             valid = isValidShapes(set);
         }
+    }
+    m_boardFrozen = false;
+    for (Grid& grid : m_grids) {
+        grid.fits = -1;
     }
     if (!valid) {
         engine::logAt(engine::LogLevel::Warning, "[Generator] no valid set by luck; dealing three single blocks");
@@ -330,7 +361,8 @@ std::string ShapeGenerator::getDebugInfo() const {
         std::snprintf(line, sizeof line, " : %.2f%%\n", 100.0 * t.weight / total);
         out += t.shape->cells + line;
     }
-    std::snprintf(line, sizeof line, "combo : %.2f%%\n", static_cast<double>(ruleChance(ShapeConfig::shared()->rule1, round)));
+    std::snprintf(line, sizeof line, "combo : %.2f%%\n",
+                  static_cast<double>(ruleChance(ShapeConfig::shared()->rule1, round)));
     out += line;
     return out;
 }

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] bool hasShapeCanPlace(const std::vector<ShapeItemConfig*>& shapes) const;
 
     [[nodiscard]] std::string getDebugInfo() const;
+    /// Sets drawn by the last generateShapes, under every rule it tried; 0 before the first.
+    [[nodiscard]] int getAttempts() const { return m_attempts; }
 
     FillData* board = nullptr;
     int rule = kNormal;
@@ -71,7 +73,8 @@ public:
     static int lastBadLuckGroup;
 
     static constexpr int kMaxBadLuckFactor = 1024;
-    /// Sets drawn under the set's own rule, and then under the lucky rule, before the next fallback.
+    /// Sets drawn under the set's own rule, and then (unless that was the lucky rule) under the lucky rule, before
+    /// the three single blocks.
     static constexpr int kMaxAttempts = 100;
 
 private:
@@ -81,5 +84,14 @@ private:
     void raiseBadLuckFactor() const;
 
     // Grids of catalogue pieces, built on first use; catalogue entries never move while a generator lives.
-    mutable std::vector<std::pair<const ShapeItemConfig*, ShapeData>> m_grids;
+    struct Grid {
+        const ShapeItemConfig* item = nullptr;
+        ShapeData data;
+        /// -1 unknown; else whether it fits the board. Kept only while generateShapes runs (the board is still).
+        int fits = -1;
+    };
+    [[nodiscard]] Grid& entryOf(const ShapeItemConfig& item) const;
+    mutable std::vector<Grid> m_grids;
+    bool m_boardFrozen = false;
+    int m_attempts = 0;
 };

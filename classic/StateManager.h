@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct FillData;
+
 /// A best score of a period; type 0 and score 0 mean none.
 struct HighScore {
     enum TYPE { kNone = 0, kToday = 1, kThisWeek = 2, kThisMonth = 3, kThisYear = 4, kAllTime = 5 };
@@ -51,21 +53,86 @@ void to_json(nlohmann::json& j, const SavedData& data);
 /// are dropped (logged). Returns false when `j` is not an object.
 bool readSavedData(const nlohmann::json& j, SavedData& data);
 
-/// The saved classic game and the score records, process-wide; created on first use and never freed.
-/// Main thread only.
-/// For now it holds the running game in memory; the file "state", the records table and the cloud merge join
-/// when the IO queue and the game database land.
+/// Best of today, this week (Monday to Sunday), this month, this year and all time in "game.db", by the local
+/// date of the engine's wall clock and time zone. 0 when there is no row or the query fails.
+int loadBestOfThisDay();
+int loadBestOfThisWeek();
+int loadBestOfThisMonth();
+int loadBestOfThisYear();
+int loadBestOfAll();
+
+/// The saved classic game (file "state" in the writable directory) and the best scores per day (table records of
+/// "game.db"). Process-wide, created on first use (which loads both) and never freed. Main thread only; the file
+/// is written on the IO queue, each save replacing the whole file atomically, so the last save wins.
 class StateManager {
 public:
     static StateManager* shared();
 
-    [[nodiscard]] const SavedData& getSavedData() const;
-    [[nodiscard]] nlohmann::json getSavedDataJson() const;
-    /// Ends the running game, then reads the object into the record key by key.
-    void setSavedData(const nlohmann::json& data);
+    /// Rereads the file and the bests. A missing file or one that does not decode leaves a new record (the latter
+    /// logs "Invalid state file"); a key missing or of the wrong kind keeps its new-record value.
+    void loadData();
+    /// Encodes on the calling thread, writes on the IO queue; a failed write is logged and the next save retries.
+    void saveData();
+    /// Stores the board, the tray's entries (in tray order), its deal counter and the score, then saves.
+    /// The tray's own form, saveGameState(board, Drawer*, score), joins with the tray.
+    void saveGameState(const FillData& board, const std::vector<ShapeSaveData>& tray, int shapeCount, int score);
+    /// Ends the running game (the high score and the level-up mark stay), resets the points level and saves.
     void clearGameState();
+    /// Wipes the high score, every record row and the running game.
+    void clearData();
+
+    [[nodiscard]] const SavedData& getSavedData() const;
+    void setHightScore(int score);
+    void setContinueUsed();
+    void increaseHolderUseCount();
+    void increaseRotateUseCount();
+    void increaseExchangeUseCount();
+    void increaseResumeCount();
+    /// Counts a placement that cleared `lines` lines, 2 to 6; other values are ignored.
+    void increaseCombo(int lines);
+    void increaseDuration(float seconds);
+
+    /// The 20 keys of the record, without the reward accumulators.
+    [[nodiscard]] nlohmann::json getSavedDataJson() const;
+    /// Ends the running game, then reads the object into the record key by key without saving again and without
+    /// touching the points level. Logs "Invalid state." when `data` is not an object.
+    void setSavedData(const nlohmann::json& data);
+    /// True once the finished games reach the remote value "show_notification".
+    [[nodiscard]] bool isNeedShowNotification() const;
+
+    /// Rebuilds the five bests, types 1 to 5 in order, from the database.
+    void reloadHighScore();
+    /// Always five entries once loaded, types 1 to 5 in order.
+    [[nodiscard]] const std::vector<HighScore>& getHighScores() const;
+    [[nodiscard]] int getBestOfThisWeek() const;
+    [[nodiscard]] int getBestOfThisMonth() const;
+    [[nodiscard]] int getBestOfAll() const;
+    /// The best with the greatest score below `score` (a tie goes to the longer period); none when no best is below.
+    [[nodiscard]] HighScore getBreakHighScore(int score) const;
+    /// The best with the lowest score above `score` (a tie goes to the longer period); the all-time best when none
+    /// is above.
+    [[nodiscard]] HighScore getNextHighScore(int score) const;
+    /// Records a finished game as today's best when it beats the stored one (one statement, so a failed read cannot
+    /// lower a record), and raises the bests in memory. A score of 0 or less records nothing.
+    void updateDateRecords(int score);
+
+    /// The rows holding today's, this week's, month's, year's and the all-time best as {date: record}; null when
+    /// the table is empty.
+    [[nodiscard]] nlohmann::json getSavedDataByJson() const;
+    /// Merges downloaded day bests, keeping the larger record per day; entries whose key is no real date
+    /// ("yyyy-mm-dd") or whose value is not above 0 are skipped. False, with the entries before it merged, when a
+    /// value is not a number or `records` is neither an object nor null: the caller abandons the reply. The bests
+    /// are reloaded either way.
+    [[nodiscard]] bool updateDataRecords(const nlohmann::json& records);
 
 private:
     StateManager() = default;
+    void resetGame();
+
     SavedData m_data;
+    std::vector<HighScore> m_bests;
+    // The reward accumulators ("rwdc" coin, "rwda" key) travel with the saved game; they are kept as read and
+    // written back unchanged until the economy's RewardHelper owns them.
+    int m_rewardCoin = 0;
+    int m_rewardKey = 0;
 };

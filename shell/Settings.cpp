@@ -1,39 +1,41 @@
 #include "shell/Settings.h"
 
-#include <map>
-#include <variant>
+#include "engine/io/KeyValueStore.h"
 
 namespace {
 
-using Value = std::variant<bool, int, std::string>;
-
-std::map<std::string, Value>& store() {
-    static auto* values = new std::map<std::string, Value>();
-    return *values;
-}
-
-template <typename T>
-T read(const std::string& key, T fallback) {
-    auto it = store().find(key);
-    if (it == store().end()) {
-        return fallback;
-    }
-    const T* value = std::get_if<T>(&it->second);
-    return value ? *value : fallback;
-}
+engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
 
 } // namespace
 
-bool Settings::getBool(const std::string& key, bool defaultValue) { return read(key, defaultValue); }
+bool Settings::getBool(const std::string& key, bool defaultValue) {
+    return store().getBoolForKey(key, defaultValue);
+}
 
-int Settings::getInt(const std::string& key, int defaultValue) { return read(key, defaultValue); }
+int Settings::getInt(const std::string& key, int defaultValue) {
+    return store().getIntegerForKey(key, defaultValue);
+}
 
-std::string Settings::getString(const std::string& key) { return read(key, std::string()); }
+std::string Settings::getString(const std::string& key) { return store().getStringForKey(key, ""); }
 
-void Settings::set(const std::string& key, bool value) { store()[key] = value; }
+void Settings::set(const std::string& key, bool value) {
+    store().setBoolForKey(key, value);
+    store().flush();
+}
 
-void Settings::set(const std::string& key, int value) { store()[key] = value; }
+void Settings::set(const std::string& key, int value) {
+    store().setIntegerForKey(key, value);
+    store().flush();
+}
 
-void Settings::set(const std::string& key, const std::string& value) { store()[key] = value; }
+void Settings::set(const std::string& key, const std::string& value) {
+    store().setStringForKey(key, value);
+    store().flush();
+}
 
-void Settings::clearAllData() { store().clear(); }
+void Settings::set(const std::string& key, const char* value) { set(key, std::string(value ? value : "")); }
+
+void Settings::clearAllData() {
+    store().removeAll();
+    store().flush();
+}

@@ -1,18 +1,13 @@
 #include "tetris/TetrisMetrics.h"
 
-namespace {
-
-// The design resolution, until the engine's director reports the visible size.
-engine::Size visibleSize() { return {750, 1334}; }
-
-} // namespace
+#include "engine/scene/Director.h"
 
 TetrisMetrics* TetrisMetrics::shared() {
     static auto* instance = new TetrisMetrics();
     return instance;
 }
 
-TetrisMetrics::TetrisMetrics() : TetrisMetrics(visibleSize()) {}
+TetrisMetrics::TetrisMetrics() : TetrisMetrics(engine::Director::shared()->getVisibleSize()) {}
 
 TetrisMetrics::TetrisMetrics(engine::Size visible)
     : boardTop(visible.height / 2 + static_cast<float>(rows) * cellSize / 2 - 54),

@@ -1,20 +1,17 @@
 #include "classic/detail/ResourceText.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/io/FileUtils.h"
 
 namespace classic_detail {
 
 std::optional<std::string> readResourceText(const std::string& path) {
-    // The packaged resource folder of the build tree; the engine's file utilities and their search paths
-    // take this over when they land.
-    std::ifstream in(std::string(TESSERA_RESOURCE_DIR) + "/" + path, std::ios::binary);
-    if (!in) {
+    engine::FileUtils& files = engine::FileUtils::shared();
+    // Resolved first, so that a missing file is told apart from an empty one.
+    const std::string full = files.fullPathForFilename(path);
+    if (full.empty()) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return files.getStringFromFile(full);
 }
 
 } // namespace classic_detail

@@ -1,7 +1,7 @@
-#include "classic/StateManager.h"
-
-#include "classic/detail/MsgPack.h"
 #include "engine/testing/LogCapture.h"
+
+#include "classic/StateManager.h"
+#include "classic/detail/MsgPack.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +35,25 @@ TEST(SavedDataTest, MessagePackRoundTripKeepsEveryField) {
 TEST(SavedDataTest, ToleratesShortArraysWrongKindsAndExtraKeys) {
     engine::testing::LogCapture log;
     const nlohmann::json hand = {
-        {"zzz", 1},         {"csc", 99.0},  {"shct", "7"}, {"plv", 1e30},  {"dur", 4}, {"ctn", 1},
-        {"fid", {true, 3}}, {"dec", {2, "x"}},
+        {"zzz", 1},
+        {"csc", 99.0},
+        {"shct", "7"},
+        {"plv", 1e30},
+        {"dur", 4},
+        {"ctn", 1},
+        {"fid", {true, 3}},
+        {"dec", {2, "x"}},
         {"shd", {{{"raw", "11-1"}, {"pos", 0}}, {{"raw", "11"}, {"pos", 2}, {"spe", 100}}, 5}}};
     SavedData d;
     ASSERT_TRUE(readSavedData(nlohmann::json::parse(hand.dump()), d));
     EXPECT_EQ(d.curScore, 99);
-    EXPECT_EQ(d.shapeCount, 1);   // a string is not a number
-    EXPECT_EQ(d.pointLevel, 1);   // out of range
+    EXPECT_EQ(d.shapeCount, 1); // a string is not a number
+    EXPECT_EQ(d.pointLevel, 1); // out of range
     EXPECT_FLOAT_EQ(d.duration, 4);
     EXPECT_FALSE(d.continueUsed);
     EXPECT_EQ(d.fillData, (std::vector<bool>{true, false}));
     EXPECT_EQ(d.fillDecors, (std::vector<int>{2, 0}));
-    ASSERT_EQ(d.shapeData.size(), 1u);  // the ragged text and the non-object are dropped
+    ASSERT_EQ(d.shapeData.size(), 1u); // the ragged text and the non-object are dropped
     EXPECT_EQ(d.shapeData[0].slot, 2);
     EXPECT_EQ(d.shapeData[0].specialDecor, 100);
     EXPECT_EQ(log.count("dropped"), 2u);
@@ -57,4 +63,19 @@ TEST(SavedDataTest, ToleratesShortArraysWrongKindsAndExtraKeys) {
 TEST(SavedDataTest, CorruptBytesDoNotParse) {
     const std::vector<uint8_t> corrupt{0x8f, 0xa3, 'c', 's'};
     EXPECT_TRUE(nlohmann::json::from_msgpack(corrupt, true, false).is_discarded());
+}
+
+TEST(SavedDataTest, WideWriterMatchesTheLibraryExceptForFloats) {
+    const nlohmann::json kValues[] = {
+        {{"a", 0}, {"b", 127}, {"c", 128}, {"d", 255}, {"e", 256}, {"f", 65535}, {"g", 65536}, {"h", 4294967296LL}},
+        {{"n1", -1}, {"n32", -32}, {"n33", -33}, {"n128", -128}, {"n129", -129}, {"n32k", -32769}, {"big", INT64_MIN}},
+        {{"t", true}, {"f", false}, {"z", nullptr}, {"s31", std::string(31, 'x')}, {"s32", std::string(32, 'x')}},
+        {{"s255", std::string(255, 'y')}, {"s256", std::string(256, 'y')}, {"s64k", std::string(65536, 'z')}},
+        nlohmann::json::array({nlohmann::json::array(), nlohmann::json::object(), std::vector<int>(16, 1)}),
+        {{"u", static_cast<uint64_t>(UINT64_MAX)}, {"shd", {{{"raw", "10-11"}, {"pos", 100}}}}},
+    };
+    for (const nlohmann::json& v : kValues) {
+        SCOPED_TRACE(v.dump().substr(0, 80));
+        EXPECT_EQ(classic_detail::toMsgpackWide(v), nlohmann::json::to_msgpack(v));
+    }
 }

@@ -1,10 +1,11 @@
 #include "classic/ShapeGenerator.h"
 
+#include "engine/base/Random.h"
+#include "engine/testing/LogCapture.h"
+
 #include "classic/FillData.h"
 #include "classic/ShapeConfig.h"
 #include "classic/StateManager.h"
-#include "engine/base/Random.h"
-#include "engine/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +62,16 @@ TEST_F(ShapeGeneratorTest, WeightFormula) {
         int weight;
     };
     const Case kCases[] = {
-        {0.5f, -1, 1, 100},  // v is about -0.555: a falling curve never drops below 100
-        {2, 0, 1, 200},      {2, 0, 57, 200},
-        {1, 0.5f, 10, 100},  // v is about 1.005
-        {0, 0, 5, 0},        {-1, 0, 5, 0},
-        {1, 1, 1, 205},      // 1 + 0.1 + cos(0.3)
+        {0.5f, -1, 1, 100}, // v is about -0.555: a falling curve never drops below 100
+        {2, 0, 1, 200},     {2, 0, 57, 200}, {1, 0.5f, 10, 100}, // v is about 1.005
+        {0, 0, 5, 0},       {-1, 0, 5, 0},   {1, 1, 1, 205},     // 1 + 0.1 + cos(0.3)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " at round " << c.round);
         useCatalogue({{"1", 1}}, c.x, c.y);
         EXPECT_EQ(getGenerateChance(1, c.round), c.weight);
     }
-    EXPECT_EQ(getGenerateChance(42, 1), 0);  // no curve, no weight
+    EXPECT_EQ(getGenerateChance(42, 1), 0); // no curve, no weight
     EXPECT_EQ(getCurrentDiffLevel(), 17);
 }
 
@@ -95,8 +94,8 @@ TEST_F(ShapeGeneratorTest, ValidityRules) {
     FillData board;
     ShapeGenerator normal(&board, false);
     ShapeGenerator lucky(&board, true);
-    ShapeItemConfig g1{"111", 1}, g2{"111", 2}, g3{"111", 3}, small{"11", 2}, diag1{"10-01", 9},
-        diag2{"01-10", 9}, empty{"", 4}, big{"111-111-111", 7};
+    ShapeItemConfig g1{"111", 1}, g2{"111", 2}, g3{"111", 3}, small{"11", 2}, diag1{"10-01", 9}, diag2{"01-10", 9},
+        empty{"", 4}, big{"111-111-111", 7};
     struct Case {
         const char* name;
         std::vector<ShapeItemConfig*> set;
@@ -118,7 +117,7 @@ TEST_F(ShapeGeneratorTest, ValidityRules) {
     }
     FillData full = fullBoardExcept({{0, 0}});
     ShapeGenerator blocked(&full, false);
-    EXPECT_FALSE(blocked.isValidShapes({&g1, &g2, &big}));  // nothing fits
+    EXPECT_FALSE(blocked.isValidShapes({&g1, &g2, &big})); // nothing fits
 }
 
 TEST_F(ShapeGeneratorTest, LuckyRuleDealsPiecesThatFit) {
@@ -134,7 +133,7 @@ TEST_F(ShapeGeneratorTest, LuckyRuleDealsPiecesThatFit) {
 
 TEST_F(ShapeGeneratorTest, BadLuckRuleDealsAPieceThatDoesNotFitAndAvoidsItsGroupNextTime) {
     useCatalogue({{"1", 1}, {"11", 2}, {"11111", 5}, {"1-1-1-1-1", 6}});
-    FillData board = fullBoardExcept({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {9, 9}});  // a bar of five fits
+    FillData board = fullBoardExcept({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {9, 9}}); // a bar of five fits
     board.fill(IVec2(4, 0), 1);
     ShapeGenerator generator(&board, false);
     const std::vector<ShapeItemConfig*> set = generator.generateBadLuckShapes();
@@ -150,20 +149,20 @@ TEST_F(ShapeGeneratorTest, BadLuckRuleDealsAPieceThatDoesNotFitAndAvoidsItsGroup
 }
 
 TEST_F(ShapeGeneratorTest, BadLuckFactorDoublesOnlyUntilTheChanceIsCertain) {
-    useCatalogue({{"1", 1}, {"11", 2}, {"111", 3}});  // everything fits an empty board: bad luck finds nothing
+    useCatalogue({{"1", 1}, {"11", 2}, {"111", 3}}); // everything fits an empty board: bad luck finds nothing
     ShapeConfig::shared()->rule2 = {10, 0};
     FillData board;
     ShapeGenerator generator(&board, false);
     std::vector<int> factors;
     for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(generator.generateBadLuckShapes().size(), 3u);  // a normal set instead
+        EXPECT_EQ(generator.generateBadLuckShapes().size(), 3u); // a normal set instead
         factors.push_back(ShapeGenerator::badLuckFactor);
     }
     EXPECT_EQ(factors[0], 2);
     EXPECT_EQ(factors[3], 16);
-    EXPECT_EQ(factors.back(), 16);  // 10 % x 16 is past 100 %
+    EXPECT_EQ(factors.back(), 16); // 10 % x 16 is past 100 %
     EXPECT_EQ(ShapeGenerator::lastBadLuckGroup, 0);
-    ShapeConfig::shared()->rule2 = {0, 0};  // a chance that never becomes certain stops at the cap
+    ShapeConfig::shared()->rule2 = {0, 0}; // a chance that never becomes certain stops at the cap
     for (int i = 0; i < 40; ++i) {
         (void)generator.generateBadLuckShapes();
     }
@@ -184,7 +183,7 @@ TEST_F(ShapeGeneratorTest, ComboRulePicksThePieceThatClearsMostLines) {
     }
     FillData empty;
     ShapeGenerator onEmpty(&empty, false);
-    EXPECT_NE(onEmpty.findComboShape(), nullptr);  // falls back to a weighted pick
+    EXPECT_NE(onEmpty.findComboShape(), nullptr); // falls back to a weighted pick
 }
 
 TEST_F(ShapeGeneratorTest, GeneratesValidSetsFromThePackagedCatalogue) {
@@ -210,12 +209,14 @@ TEST_F(ShapeGeneratorTest, GeneratesValidSetsFromThePackagedCatalogue) {
 TEST_F(ShapeGeneratorTest, FallsBackWhenNothingAllowedCanBeDealt) {
     engine::testing::LogCapture log;
     useCatalogue({{"11111", 1}, {"1-1-1-1-1", 2}, {"111-111-111", 3}});
-    FillData board = fullBoardExcept({{0, 0}});  // only a single block fits, and the catalogue has none
+    FillData board = fullBoardExcept({{0, 0}}); // only a single block fits, and the catalogue has none
     ShapeGenerator generator(&board, false);
     EXPECT_EQ(generator.generateShapes(), (std::vector<std::string>{"1", "1", "1"}));
     EXPECT_TRUE(log.contains("three single blocks"));
+    EXPECT_EQ(generator.getAttempts(), 2 * ShapeGenerator::kMaxAttempts); // its own rule, then the lucky one
 
-    ShapeConfig::shared()->shapes.clear();  // an empty catalogue finds nothing at all
+    ShapeConfig::shared()->shapes.clear(); // an empty catalogue finds nothing at all
     ShapeGenerator none(&board, true);
     EXPECT_EQ(none.generateShapes(), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(none.getAttempts(), ShapeGenerator::kMaxAttempts); // lucky from the start: no second round
 }
