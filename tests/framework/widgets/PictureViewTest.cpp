@@ -1,5 +1,7 @@
 #include "framework/widgets/PictureView.h"
 
+#include "tests/engine/render/RenderFixtures.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
@@ -8,8 +10,6 @@
 #include "engine/ui/Widget.h"
 
 #include "framework/scene/NodeTemplates.h"
-
-#include "tests/engine/render/RenderFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,8 @@ TEST(PictureViewFitTest, ShrinksUniformlyWhenASideIsTooLarge) {
         Size shown;
     };
     const Case kCases[] = {
-        {"larger both ways", {2000, 1500}, {750, 562.5f}},
-        {"smaller keeps its size", {300, 200}, {300, 200}},
-        {"exactly the screen", {750, 1334}, {750, 1334}},
-        {"too wide only", {1500, 100}, {750, 50}},
+        {"larger both ways", {2000, 1500}, {750, 562.5f}}, {"smaller keeps its size", {300, 200}, {300, 200}},
+        {"exactly the screen", {750, 1334}, {750, 1334}},  {"too wide only", {1500, 100}, {750, 50}},
         {"too tall only", {375, 2668}, {187.5f, 1334}},
     };
     for (const Case& c : kCases) {

@@ -62,8 +62,11 @@ TEST_F(ShallowTouchesTest, BlocksBackAndBackspaceWhileSet) {
         int reached;
     };
     const Case kCases[] = {
-        {"back blocked", true, 6, 0}, {"backspace blocked", true, 7, 0}, {"other keys pass", true, 30, 1},
-        {"back passes once cleared", false, 6, 1}, {"backspace passes once cleared", false, 7, 1},
+        {"back blocked", true, 6, 0},
+        {"backspace blocked", true, 7, 0},
+        {"other keys pass", true, 30, 1},
+        {"back passes once cleared", false, 6, 1},
+        {"backspace passes once cleared", false, 7, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
