@@ -105,9 +105,15 @@ int run(const Options& options) {
     config.height = options.height;
     config.headless = options.headless;
     std::unique_ptr<engine::Window> window = engine::Window::create(config);
+    if (window == nullptr && !config.headless) {
+        engine::logAt(engine::LogLevel::Warning, "tessera-desktop: no window could open; running headless");
+        config.headless = true;
+        window = engine::Window::create(config);
+    }
+    bool headless = config.headless;
     if (window == nullptr) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: no %s (--headless runs without a display)",
-                      options.headless ? "offscreen GL context" : "window");
+                      "offscreen GL context");
         return 1;
     }
     window->attachToDirector();
@@ -121,7 +127,7 @@ int run(const Options& options) {
         return 1;
     }
     engine::Director* director = engine::Director::shared();
-    int frames = options.frames >= 0 ? options.frames : (options.headless ? 5 : 0);
+    int frames = options.frames >= 0 ? options.frames : (headless ? 5 : 0);
     int stepped = 0;
     double last = engine::steadyclock::now();
     bool screenshotTaken = false;
@@ -130,7 +136,7 @@ int run(const Options& options) {
             break;
         }
         float dt = options.dt;
-        if (!options.headless) {
+        if (!headless) {
             // A window runs at the display's rate (vsync); a long stall counts as one frame.
             double now = engine::steadyclock::now();
             dt = static_cast<float>(std::min(now - last, 0.25));
@@ -151,8 +157,8 @@ int run(const Options& options) {
     }
     engine::Size visible = director->getVisibleSize();
     engine::Renderer* renderer = director->getRenderer();
-    engine::log("tessera-desktop: %d frames %s (%.3f s of game time), visible %gx%g, %u draw calls in the last frame",
-                stepped, options.headless ? "headless" : "in a window", engine::FrameClock::shared().now(),
+    engine::log("tessera-desktop: stepped %d frames %s (%.3f s of game time), visible %gx%g, %u draw calls in the last frame",
+                stepped, headless ? "headless" : "in a window", engine::FrameClock::shared().now(),
                 static_cast<double>(visible.width), static_cast<double>(visible.height),
                 renderer != nullptr ? renderer->getDrawCalls() : 0u);
     if (!options.screenshot.empty()) {

@@ -1,5 +1,9 @@
 #include "economy/Task.h"
 
+#include "framework/i18n/Localization.h"
+
+#include "economy/DailyTaskManager.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -39,4 +43,39 @@ void from_json(const nlohmann::json& j, Task& task) {
     if (isDailyTaskIndex(task.index)) {
         task.data = DAILY_TASKS_DATA[static_cast<size_t>(task.index)];
     }
+}
+
+Task::Task(int taskIndex) : index(taskIndex) {
+    if (isDailyTaskIndex(taskIndex)) {
+        data = DAILY_TASKS_DATA[static_cast<size_t>(taskIndex)];
+    }
+}
+
+bool Task::increase(int n) {
+    const int32_t old = progress;
+    progress = static_cast<int32_t>(std::clamp<int64_t>(int64_t{progress} + n, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    return old < data.goal && progress >= data.goal;
+}
+
+bool Task::collectReward() {
+    if (claimed || progress < data.goal) {
+        return false;
+    }
+    claimed = true;
+    return DailyTaskManager::shared()->collectReward(this);
+}
+
+std::string Task::getDesc() const {
+    return getDailyTaskDesc(index);
+}
+
+std::string getDailyTaskDesc(int i) {
+    if (i == 0) {
+        return tessera::L_STR("DAILY_TASK_LOGIN");
+    }
+    if (isDailyTaskIndex(i)) {
+        return tessera::L_STR("DAILY_TASK_GET_SCORE");
+    }
+    return {};
 }

@@ -7,11 +7,22 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <string>
 
 /// One daily task. Reference counted; the task list retains its tasks. Main thread only.
 class Task : public engine::Ref {
 public:
     Task() = default;
+    /// Row `index` of DAILY_TASKS_DATA (0..5), no progress, not claimed. An index without a row keeps row 0's
+    /// copy; the manager never makes one.
+    explicit Task(int index);
+
+    /// Adds `n` to the progress (kept within 32 bits); true when this crosses the goal.
+    bool increase(int n);
+    /// Claims a finished, unclaimed task and pays it through the manager; false (no change) otherwise.
+    bool collectReward();
+    /// getDailyTaskDesc(index).
+    [[nodiscard]] std::string getDesc() const;
 
     /// The task's row in DAILY_TASKS_DATA, and its place in the day's list.
     int32_t index = 0;
@@ -21,6 +32,9 @@ public:
     /// A copy of row `index`, taken whenever the task is made or read; never stored.
     DailyTaskData data = DAILY_TASKS_DATA[0];
 };
+
+/// The localised description format of task `i` (one integer placeholder, the goal); empty outside 0..5.
+[[nodiscard]] std::string getDailyTaskDesc(int i);
 
 /// {"i": index, "n": progress, "c": claimed}; replaces j.
 void to_json(nlohmann::json& j, const Task& task);

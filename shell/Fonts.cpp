@@ -21,16 +21,30 @@ bool usesSystemFont() {
 
 } // namespace
 
-bool shouldUseTTF() { return !usesSystemFont(); }
+bool shouldUseTTF() {
+    return !usesSystemFont();
+}
 
-std::string defaultFontName() { return usesSystemFont() ? kSystemFontName : kRegularFontFile; }
+std::string defaultFontName() {
+    return usesSystemFont() ? kSystemFontName : kRegularFontFile;
+}
 
-std::string defaultLightFontName() { return usesSystemFont() ? kSystemFontName : kRegularFontFile; }
+std::string defaultLightFontName() {
+    return usesSystemFont() ? kSystemFontName : kRegularFontFile;
+}
 
-std::string defaultBoldFontName() { return usesSystemFont() ? kSystemBoldFontName : kBoldFontFile; }
+std::string defaultBoldFontName() {
+    return usesSystemFont() ? kSystemBoldFontName : kBoldFontFile;
+}
 
-std::string defaultSystemFont() { return kSystemFontName; }
+std::string defaultSystemFont() {
+    return kSystemFontName;
+}
 
-std::string defaultSystemBoldFont() { return kSystemBoldFontName; }
+std::string defaultSystemBoldFont() {
+    return kSystemBoldFontName;
+}
 
-std::string defaultSystemLightFont() { return kSystemFontName; }
+std::string defaultSystemLightFont() {
+    return kSystemFontName;
+}

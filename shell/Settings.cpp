@@ -2,9 +2,13 @@
 
 #include "engine/io/KeyValueStore.h"
 
+#include "shell/Sounds.h"
+
 namespace {
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::shared();
+}
 
 } // namespace
 
@@ -16,7 +20,9 @@ int Settings::getInt(const std::string& key, int defaultValue) {
     return store().getIntegerForKey(key, defaultValue);
 }
 
-std::string Settings::getString(const std::string& key) { return store().getStringForKey(key, ""); }
+std::string Settings::getString(const std::string& key) {
+    return store().getStringForKey(key, "");
+}
 
 void Settings::set(const std::string& key, bool value) {
     store().setBoolForKey(key, value);
@@ -33,7 +39,22 @@ void Settings::set(const std::string& key, const std::string& value) {
     store().flush();
 }
 
-void Settings::set(const std::string& key, const char* value) { set(key, std::string(value ? value : "")); }
+void Settings::set(const std::string& key, const char* value) {
+    set(key, std::string(value ? value : ""));
+}
+
+bool Settings::isMusicOn(bool defaultValue) {
+    return getBool(kMusicOn, defaultValue);
+}
+
+void Settings::setMusicOn(bool on) {
+    set(kMusicOn, on);
+    if (on) {
+        Sounds::playBackgroundMusic(false);
+    } else {
+        Sounds::stopBackgroundMusic();
+    }
+}
 
 void Settings::clearAllData() {
     store().removeAll();

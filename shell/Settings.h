@@ -23,6 +23,11 @@ public:
     /// Without it a string literal would pick the bool overload.
     static void set(const std::string& key, const char* value);
 
+    /// getBool("music", defaultValue).
+    [[nodiscard]] static bool isMusicOn(bool defaultValue);
+    /// Stores "music", then starts the classic (or Christmas) track when on, stops the music when off.
+    static void setMusicOn(bool on);
+
     /// Removes every stored value (also keys that Settings does not name, like "lang") and writes the store.
     static void clearAllData();
 

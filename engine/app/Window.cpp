@@ -32,6 +32,10 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
         logAt(LogLevel::Error, "Window: no video (%s)", SDL_GetError());
         return nullptr;
     }
+    // One extra load that is never undone keeps the GL driver mapped until exit, so the leak checker can
+    // name (and the suppressions match) what the driver keeps.
+    static bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)pinned;
     std::unique_ptr<Window> self(new Window());
     self->m_sdl = std::make_unique<Sdl>();
     self->m_headless = config.headless;

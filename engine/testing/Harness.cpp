@@ -49,10 +49,11 @@ void resetWorld(const Size& frameSize) {
     director->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ShowAll);
     FrameClock::shared().reset();
 }
-// Kept for the process: making a GL context costs far more than a test.
+// Kept for the process, never destroyed: making a GL context costs far more than a test, and closing the
+// last one at exit unloads the GL driver before the leak checker can name its allocations.
 std::unique_ptr<Window>& offscreenWindow() {
-    static std::unique_ptr<Window> window;
-    return window;
+    static auto* window = new std::unique_ptr<Window>();
+    return *window;
 }
 
 Renderer* offscreenRenderer(const Size& frameSize) {

@@ -17,8 +17,8 @@ class FontsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tessera::detail::resetLocalizationForTesting();
-        tessera::setSupportedLangs({L::English, L::German, L::Korean, L::Russian, L::Japanese,
-                                    L::ChineseSimplified, L::ChineseTraditional});
+        tessera::setSupportedLangs(
+            {L::English, L::German, L::Korean, L::Russian, L::Japanese, L::ChineseSimplified, L::ChineseTraditional});
     }
     void TearDown() override { tessera::detail::resetLocalizationForTesting(); }
 

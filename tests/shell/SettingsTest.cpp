@@ -22,8 +22,11 @@ TEST_F(SettingsTest, EmptyStoreGivesTheCallersDefaults) {
         const char* key;
         bool defaultValue;
     };
-    const Case kBools[] = {{Settings::kSoundOn, true},  {Settings::kMusicOn, true}, {Settings::kVibrateOn, true},
-                           {Settings::kFirstUse, true}, {Settings::kFirstUse, false}};
+    const Case kBools[] = {{Settings::kSoundOn, true},
+                           {Settings::kMusicOn, true},
+                           {Settings::kVibrateOn, true},
+                           {Settings::kFirstUse, true},
+                           {Settings::kFirstUse, false}};
     for (const Case& c : kBools) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(Settings::getBool(c.key, c.defaultValue), c.defaultValue);

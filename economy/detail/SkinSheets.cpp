@@ -1,0 +1,25 @@
+#include "economy/detail/SkinSheets.h"
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace skin_detail {
+
+// The caches log a sheet or image that does not load; a skin goes on without it.
+void addSpriteFrames(const std::string& plistFile) {
+    (void)engine::SpriteFrameCache::shared().addSpriteFramesWithFile(plistFile);
+}
+
+void removeSpriteFrames(const std::string& plistFile) {
+    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(plistFile);
+}
+
+void addImage(const std::string& imageFile) {
+    (void)engine::TextureCache::shared().addImage(imageFile);
+}
+
+void removeTexture(const std::string& imageFile) {
+    engine::TextureCache::shared().removeTextureForKey(imageFile);
+}
+
+} // namespace skin_detail

@@ -1,0 +1,91 @@
+#include "economy/detail/StoreFile.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace economy::detail {
+
+std::optional<engine::Data> readStoreFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    return engine::FileUtils::shared().getDataFromFile(path);
+}
+
+bool keepAside(const std::string& path, const char* owner) {
+    std::error_code ec;
+    std::string aside = path + ".corrupt";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = path + ".corrupt." + std::to_string(n);
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        engine::logAt(engine::LogLevel::Error, "%s: could not keep '%s' aside: %s", owner, path.c_str(),
+                      ec.message().c_str());
+        return false;
+    }
+    engine::logAt(engine::LogLevel::Error, "%s: unreadable '%s' kept as '%s'", owner, path.c_str(), aside.c_str());
+    return true;
+}
+
+bool writeStoreFile(const std::string& path, const uint8_t* bytes, size_t size, const char* owner) {
+    if (engine::writeFileAtomically(path, bytes, size)) {
+        return true;
+    }
+    engine::logAt(engine::LogLevel::Error, "%s: could not write '%s'; the change stays in memory only", owner,
+                  path.c_str());
+    return false;
+}
+
+bool isSameLocalDay(std::time_t a, std::time_t b) {
+    const std::tm la = engine::timezone::toLocal(a);
+    const std::tm lb = engine::timezone::toLocal(b);
+    return la.tm_year == lb.tm_year && la.tm_mon == lb.tm_mon && la.tm_mday == lb.tm_mday;
+}
+
+int32_t toStored32(std::time_t t) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(t)));
+}
+
+std::time_t fromStored32(int32_t stored) {
+    return static_cast<std::time_t>(static_cast<uint32_t>(stored));
+}
+
+int32_t toInt32(const nlohmann::json& value) {
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const uint64_t v = value.get<uint64_t>();
+        return v > static_cast<uint64_t>(kMax) ? static_cast<int32_t>(kMax) : static_cast<int32_t>(v);
+    }
+    if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        return static_cast<int32_t>(v < kMin ? kMin : (v > kMax ? kMax : v));
+    }
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (std::isnan(v)) {
+            return 0;
+        }
+        if (v <= static_cast<double>(kMin)) {
+            return static_cast<int32_t>(kMin);
+        }
+        if (v >= static_cast<double>(kMax)) {
+            return static_cast<int32_t>(kMax);
+        }
+        return static_cast<int32_t>(v);
+    }
+    return 0;
+}
+
+} // namespace economy::detail
