@@ -17,6 +17,7 @@
 #include "engine/ui/PageView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
