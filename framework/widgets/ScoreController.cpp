@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace tessera {
 
@@ -113,6 +114,8 @@ void ScoreController::update(float dt) {
     double e = easing ? static_cast<double>(easing(p)) : static_cast<double>(p);
     double next = static_cast<double>(startValue) +
                   std::ceil((static_cast<double>(targetValue) - static_cast<double>(startValue)) * e);
+    // An easing that undershoots may dip below the start; keep it within int.
+    next = std::max(next, static_cast<double>(std::numeric_limits<int>::min()));
     shownValue = next >= static_cast<double>(targetValue) ? targetValue : static_cast<int>(next);
     elapsed += dt;
     if (shownValue >= targetValue) {
