@@ -18,6 +18,20 @@ Animation* Animation::create(const RefVector<Ref>& frames, float delayPerUnit, u
     return animation;
 }
 
+Animation* Animation::createEmpty(float delayPerUnit) {
+    auto* animation = new Animation();
+    animation->m_delay = std::max(0.0f, delayPerUnit);
+    animation->autorelease();
+    return animation;
+}
+
+void Animation::addFrame(Ref* frame) {
+    ENGINE_CHECK_RETURN(frame != nullptr, , "Animation::addFrame: frame is null");
+    m_frames.pushBack(frame);
+}
+
+void Animation::setDelayPerUnit(float delay) { m_delay = std::max(0.0f, delay); }
+
 float Animation::getDuration() const { return m_delay * static_cast<float>(m_frames.size()); }
 
 Animate* Animate::create(Animation* animation) {
@@ -55,6 +69,9 @@ void Animate::update(float t) {
     }
     const auto& frames = m_animation->getFrames();
     const size_t count = frames.size();
+    if (count == 0) {
+        return;
+    }
     const double loops = m_animation->getLoops();
     // Position inside the current loop; the last loop ends on the last frame.
     double inLoop = t >= 1 ? 1.0 : std::fmod(static_cast<double>(t) * loops, 1.0);
@@ -65,11 +82,22 @@ void Animate::update(float t) {
     }
 }
 
+namespace {
+
+Animation* copyOf(const RefVector<Ref>& frames, const Animation& original) {
+    Animation* copy = Animation::createEmpty(original.getDelayPerUnit());
+    for (Ref* frame : frames) {
+        copy->addFrame(frame);
+    }
+    copy->setLoops(original.getLoops());
+    copy->setRestoreOriginalFrame(original.getRestoreOriginalFrame());
+    return copy;
+}
+
+} // namespace
+
 Animate* Animate::clone() const {
-    Animation* copy = Animation::create(m_animation->getFrames(), m_animation->getDelayPerUnit(),
-                                        m_animation->getLoops());
-    copy->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
-    return create(copy);
+    return create(copyOf(m_animation->getFrames(), *m_animation));
 }
 
 Animate* Animate::reverse() const {
@@ -78,9 +106,7 @@ Animate* Animate::reverse() const {
     for (size_t i = frames.size(); i > 0; --i) {
         reversed.pushBack(frames.at(i - 1));
     }
-    Animation* copy = Animation::create(reversed, m_animation->getDelayPerUnit(), m_animation->getLoops());
-    copy->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
-    return create(copy);
+    return create(copyOf(reversed, *m_animation));
 }
 
 } // namespace engine

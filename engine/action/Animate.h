@@ -23,6 +23,10 @@ class Animation : public Ref {
 public:
     /// Null when there are no frames.
     static Animation* create(const RefVector<Ref>& frames, float delayPerUnit, unsigned loops = 1);
+    /// An animation without frames yet (frames are added with addFrame); an Animate of it shows nothing.
+    static Animation* createEmpty(float delayPerUnit = 0);
+    void addFrame(Ref* frame);
+    void setDelayPerUnit(float delay);
     template <typename Frame>
     static Animation* createWithSpriteFrames(const std::vector<Frame*>& frames, float delayPerUnit,
                                              unsigned loops = 1) {

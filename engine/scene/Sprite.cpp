@@ -187,4 +187,12 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_
     renderer->drawQuad(m_texture.get(), m_blend, quad.corners);
 }
 
+void Sprite::setDisplayFrame(Ref* frame) {
+    if (auto* spriteFrame = dynamic_cast<SpriteFrame*>(frame)) {
+        setSpriteFrame(spriteFrame);
+    }
+}
+
+Ref* Sprite::getDisplayFrame() const { return getSpriteFrame(); }
+
 } // namespace engine

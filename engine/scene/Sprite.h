@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/action/Animate.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
@@ -14,7 +15,7 @@ class Texture;
 /// A picture: a texture, or a rectangle of one (a sprite frame). The content size is the untrimmed size
 /// of the picture; a trimmed frame is drawn at its offset inside it. Sprites of one texture and blend
 /// that are drawn one after another batch into one draw call.
-class Sprite : public Node {
+class Sprite : public Node, public SpriteFrameTarget {
 public:
     /// An empty sprite (no texture, draws nothing).
     static Sprite* create();
@@ -54,6 +55,9 @@ public:
     virtual void setSpriteFrame(const std::string& name);
     /// A new frame describing what the sprite shows now (autoreleased), or null without a texture.
     [[nodiscard]] SpriteFrame* getSpriteFrame() const;
+    /// Frame animations (Animate) show their frames through these; a frame that is not a SpriteFrame is ignored.
+    void setDisplayFrame(Ref* frame) override;
+    [[nodiscard]] Ref* getDisplayFrame() const override;
     [[nodiscard]] bool isFrameDisplayed(const SpriteFrame* frame) const;
     /// Offset of the trimmed picture from the centre of the untrimmed one, in points.
     void setOffsetPosition(const Vec2& offset) { m_offset = offset; }
