@@ -25,6 +25,9 @@ class FlatButton;
 ///
 /// Results: the first notifyCallback that reaches a callback is the dialog's result; later ones are
 /// ignored, whether or not the dialog is closing (a late ad reward must not report twice).
+///
+/// A subclass that overrides one form of showEnterAnimation / showExitAnimation brings the other in with
+/// a using-declaration.
 class DialogBase : public engine::ColorLayer {
 public:
     enum AnimationStyle : int32_t {
