@@ -74,7 +74,9 @@ float linearise(float c) {
     return c > 0.04045f ? std::pow((c + 0.055f) / 1.055f, 2.4f) : c / 12.92f;
 }
 
-float labF(float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; }
+float labF(float t) {
+    return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f;
+}
 
 } // namespace
 
@@ -121,9 +123,9 @@ void shakeScreen(float delay, int times, const engine::Vec2& amplitude) {
     if (times <= 0) {
         return;
     }
-    engine::Sequence* shake =
-        engine::Sequence::create(engine::MoveBy::create(0.03f, -amplitude), engine::MoveBy::create(0.06f, amplitude * 2),
-                                 engine::MoveBy::create(0.03f, -amplitude));
+    engine::Sequence* shake = engine::Sequence::create(engine::MoveBy::create(0.03f, -amplitude),
+                                                       engine::MoveBy::create(0.06f, amplitude * 2),
+                                                       engine::MoveBy::create(0.03f, -amplitude));
     engine::Sequence* whole = engine::Sequence::create(engine::DelayTime::create(delay),
                                                        engine::Repeat::create(shake, static_cast<unsigned>(times)));
     if (whole == nullptr) {

@@ -25,7 +25,9 @@ bool BezierToWithRotation::initWithDuration(float duration, const engine::Bezier
     return ActionInterval::initWithDuration(duration);
 }
 
-BezierToWithRotation* BezierToWithRotation::clone() const { return create(m_duration, m_config); }
+BezierToWithRotation* BezierToWithRotation::clone() const {
+    return create(m_duration, m_config);
+}
 
 void BezierToWithRotation::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);

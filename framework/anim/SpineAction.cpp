@@ -23,11 +23,17 @@ bool SpineAction::init(int32_t track, const std::string& name, bool loop) {
     return true;
 }
 
-SpineAction* SpineAction::clone() const { return create(m_track, m_name, m_loop); }
+SpineAction* SpineAction::clone() const {
+    return create(m_track, m_name, m_loop);
+}
 
-SpineAction* SpineAction::reverse() const { return clone(); }
+SpineAction* SpineAction::reverse() const {
+    return clone();
+}
 
-void SpineAction::update(float t) { ActionInstant::update(t); }
+void SpineAction::update(float t) {
+    ActionInstant::update(t);
+}
 
 void SpineAction::execute() {
     if (auto* spine = dynamic_cast<SpineAnimation*>(getTarget())) {

@@ -91,7 +91,9 @@ void SpineAnimation::setColor(const engine::Color3B& colour) {
     Node::setColor(colour);
 }
 
-void SpineAnimation::forceReleaseTexture() { STesseraSpine::forceReleaseTexture(m_skeleton); }
+void SpineAnimation::forceReleaseTexture() {
+    STesseraSpine::forceReleaseTexture(m_skeleton);
+}
 
 void STesseraSpine::forceReleaseTexture(engine::SkeletonAnimation* skeleton) {
     if (skeleton == nullptr || !skeleton->getAtlas()) {
@@ -127,9 +129,8 @@ void STesseraSpine::randomAnimation(engine::SkeletonAnimation* skeleton, int32_t
             const int64_t width = span < 0 ? -span : span;
             pause = minDelay + static_cast<int64_t>(engine::randomEngine()() % static_cast<uint64_t>(width));
         }
-        skeleton->scheduleOnce(
-            [skeleton, track, names](float) { skeleton->setAnimation(track, pick(names), false); },
-            static_cast<float>(pause < 0 ? 0 : pause), "random_play");
+        skeleton->scheduleOnce([skeleton, track, names](float) { skeleton->setAnimation(track, pick(names), false); },
+                               static_cast<float>(pause < 0 ? 0 : pause), "random_play");
     });
 }
 

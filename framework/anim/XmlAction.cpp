@@ -30,7 +30,9 @@ namespace {
 using engine::ActionEase;
 using Curve = engine::ActionEase::Curve;
 
-bool has(const nlohmann::json& element, const char* key) { return element.is_object() && element.contains(key); }
+bool has(const nlohmann::json& element, const char* key) {
+    return element.is_object() && element.contains(key);
+}
 
 /// The element's children when it has a non-empty array of them, else null.
 const nlohmann::json* childrenOf(const nlohmann::json& element) {
@@ -68,22 +70,38 @@ std::string formatPair(const char* format, float x, float y) {
 
 const std::unordered_map<std::string, Curve>& curves() {
     static const std::unordered_map<std::string, Curve> table = {
-        {"easeIn", Curve::RateIn},           {"easeOut", Curve::RateOut},
-        {"easeInOut", Curve::RateInOut},     {"easeInSine", Curve::SineIn},
-        {"easeOutSine", Curve::SineOut},     {"easeInOutSine", Curve::SineInOut},
-        {"easeInQuad", Curve::QuadIn},       {"easeOutQuad", Curve::QuadOut},
-        {"easeInOutQuad", Curve::QuadInOut}, {"easeInCubic", Curve::CubicIn},
-        {"easeOutCubic", Curve::CubicOut},   {"easeInOutCubic", Curve::CubicInOut},
-        {"easeInQuart", Curve::QuartIn},     {"easeOutQuart", Curve::QuartOut},
-        {"easeInOutQuart", Curve::QuartInOut}, {"easeInQuint", Curve::QuintIn},
-        {"easeOutQuint", Curve::QuintOut},   {"easeInOutQuint", Curve::QuintInOut},
-        {"easeInExpo", Curve::ExpoIn},       {"easeOutExpo", Curve::ExpoOut},
-        {"easeInOutExpo", Curve::ExpoInOut}, {"easeInCirc", Curve::CircIn},
-        {"easeOutCirc", Curve::CircOut},     {"easeInOutCirc", Curve::CircInOut},
-        {"easeInBack", Curve::BackIn},       {"easeOutBack", Curve::BackOut},
-        {"easeInOutBack", Curve::BackInOut}, {"easeInElastic", Curve::ElasticIn},
-        {"easeOutElastic", Curve::ElasticOut}, {"easeInOutElastic", Curve::ElasticInOut},
-        {"easeInBounce", Curve::BounceIn},   {"easeOutBounce", Curve::BounceOut},
+        {"easeIn", Curve::RateIn},
+        {"easeOut", Curve::RateOut},
+        {"easeInOut", Curve::RateInOut},
+        {"easeInSine", Curve::SineIn},
+        {"easeOutSine", Curve::SineOut},
+        {"easeInOutSine", Curve::SineInOut},
+        {"easeInQuad", Curve::QuadIn},
+        {"easeOutQuad", Curve::QuadOut},
+        {"easeInOutQuad", Curve::QuadInOut},
+        {"easeInCubic", Curve::CubicIn},
+        {"easeOutCubic", Curve::CubicOut},
+        {"easeInOutCubic", Curve::CubicInOut},
+        {"easeInQuart", Curve::QuartIn},
+        {"easeOutQuart", Curve::QuartOut},
+        {"easeInOutQuart", Curve::QuartInOut},
+        {"easeInQuint", Curve::QuintIn},
+        {"easeOutQuint", Curve::QuintOut},
+        {"easeInOutQuint", Curve::QuintInOut},
+        {"easeInExpo", Curve::ExpoIn},
+        {"easeOutExpo", Curve::ExpoOut},
+        {"easeInOutExpo", Curve::ExpoInOut},
+        {"easeInCirc", Curve::CircIn},
+        {"easeOutCirc", Curve::CircOut},
+        {"easeInOutCirc", Curve::CircInOut},
+        {"easeInBack", Curve::BackIn},
+        {"easeOutBack", Curve::BackOut},
+        {"easeInOutBack", Curve::BackInOut},
+        {"easeInElastic", Curve::ElasticIn},
+        {"easeOutElastic", Curve::ElasticOut},
+        {"easeInOutElastic", Curve::ElasticInOut},
+        {"easeInBounce", Curve::BounceIn},
+        {"easeOutBounce", Curve::BounceOut},
         {"easeInOutBounce", Curve::BounceInOut},
     };
     return table;
@@ -216,7 +234,9 @@ bool runTarget(engine::Node* node, const nlohmann::json& element, const ActionCa
 }
 
 /// The converted document, or null when it cannot be loaded.
-nlohmann::json load(const std::string& name, const nlohmann::json& params) { return xmlToJson(name + ".xml", params); }
+nlohmann::json load(const std::string& name, const nlohmann::json& params) {
+    return xmlToJson(name + ".xml", params);
+}
 
 /// The steps that the adapted runs rewrite: the children of the root's first child.
 nlohmann::json* stepsOf(nlohmann::json& document) {
@@ -261,7 +281,9 @@ void runTranslated(engine::Node* node, const std::string& name, float from, floa
 
 } // namespace
 
-float getScreenHeight() { return engine::Director::shared()->getVisibleSize().height; }
+float getScreenHeight() {
+    return engine::Director::shared()->getVisibleSize().height;
+}
 
 void initNodeState(engine::Node* node, const nlohmann::json& element) {
     if (node == nullptr || !element.is_object()) {

@@ -46,8 +46,7 @@ void runAction(engine::Node* node, const nlohmann::json& element, const ActionCa
 void initNodeState(engine::Node* node, const nlohmann::json& element);
 
 /// Runs the document with its scales (root state and the "Scale" steps) multiplied by factor.
-void runScaleActionWithXml(engine::Node* node, const std::string& name, float factor,
-                           const ActionCallbacks& callbacks);
+void runScaleActionWithXml(engine::Node* node, const std::string& name, float factor, const ActionCallbacks& callbacks);
 /// Runs the document starting at `from`, its second-to-last "MoveBy" adapted so that the moves up to it
 /// end at to.x (to.y).
 void runTranslateXActionWithXml(engine::Node* node, const std::string& name, const engine::Vec2& from,

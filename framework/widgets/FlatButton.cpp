@@ -38,9 +38,13 @@ constexpr const char* kMaskLayerName = "clipping_mask";
 constexpr const char* kFlashName = "flashlight";
 
 /// A base name (not ending in "png") takes the state suffixes.
-bool isFullName(const std::string& name) { return name.size() >= 3 && name.compare(name.size() - 3, 3, "png") == 0; }
+bool isFullName(const std::string& name) {
+    return name.size() >= 3 && name.compare(name.size() - 3, 3, "png") == 0;
+}
 
-bool isZero(const engine::Vec2& v) { return v.x == 0 && v.y == 0; }
+bool isZero(const engine::Vec2& v) {
+    return v.x == 0 && v.y == 0;
+}
 
 bool isRightToLeft() {
     const engine::LanguageType lang = getLang();
@@ -50,8 +54,8 @@ bool isRightToLeft() {
 
 /// Whether a picture of that name can be made; a missing one is an ordinary answer here, not worth a log line.
 bool hasImage(const std::string& name) {
-    return !name.empty() && (engine::SpriteFrameCache::shared().hasSpriteFrame(name) ||
-                             engine::FileUtils::shared().isFileExist(name));
+    return !name.empty() &&
+           (engine::SpriteFrameCache::shared().hasSpriteFrame(name) || engine::FileUtils::shared().isFileExist(name));
 }
 
 engine::Scale9Sprite* makeNineSlice(const std::string& name, const engine::Rect& capInsets) {
@@ -146,7 +150,9 @@ void FlatButton::setIcon(const std::string& name, const std::string& clickName) 
     markLayoutDirty();
 }
 
-void FlatButton::setClickIcon(const std::string& name) { clickIconName = name; }
+void FlatButton::setClickIcon(const std::string& name) {
+    clickIconName = name;
+}
 
 void FlatButton::setIconColor(const engine::Color4B& colour) {
     iconColor = colour;
@@ -158,7 +164,9 @@ void FlatButton::setClickIconColor(const engine::Color4B& colour) {
     iconTinted = true;
 }
 
-void FlatButton::tintIcon(const engine::Color4B& colour) { tint(icon, colour); }
+void FlatButton::tintIcon(const engine::Color4B& colour) {
+    tint(icon, colour);
+}
 
 void FlatButton::setIconScale(float scale) {
     iconScale = scale;
@@ -197,13 +205,21 @@ void FlatButton::setTextAlign(kTextAlign align) {
     }
 }
 
-void FlatButton::setClickInnerOffset(const engine::Vec2& offset) { clickInnerOffset = offset; }
-void FlatButton::setClickTextColor(const engine::Color4B& colour) { clickTextColor = colour; }
-void FlatButton::setClickTextOutlineColor(const engine::Color4B& colour) { clickOutlineColor = colour; }
-void FlatButton::setClickText(const std::string& value) { clickText = value; }
+void FlatButton::setClickInnerOffset(const engine::Vec2& offset) {
+    clickInnerOffset = offset;
+}
+void FlatButton::setClickTextColor(const engine::Color4B& colour) {
+    clickTextColor = colour;
+}
+void FlatButton::setClickTextOutlineColor(const engine::Color4B& colour) {
+    clickOutlineColor = colour;
+}
+void FlatButton::setClickText(const std::string& value) {
+    clickText = value;
+}
 
-void FlatButton::setAutoScale(bool enabled, float width) {
-    autoScale = enabled;
+void FlatButton::enableAutoScale(float width) {
+    autoScale = true;
     autoScaleWidth = width;
     markLayoutDirty();
 }
@@ -358,8 +374,12 @@ void FlatButton::switchFontFace(const std::string& font) {
     }
 }
 
-void FlatButton::enableBold() { switchFontFace(defaultBoldFontName()); }
-void FlatButton::enableLight() { switchFontFace(defaultLightFontName()); }
+void FlatButton::enableBold() {
+    switchFontFace(defaultBoldFontName());
+}
+void FlatButton::enableLight() {
+    switchFontFace(defaultLightFontName());
+}
 
 void FlatButton::enableOutline(const engine::Color4B& colour, int width) {
     if (ensureLabel("", 0) != nullptr) {
@@ -606,8 +626,7 @@ void FlatButton::ensureClickMask() {
     stencil->removeAllChildren();
     engine::Scale9Sprite* source = clickBg != nullptr ? clickBg : bg;
     if (source != nullptr) {
-        engine::Scale9Sprite* shape =
-            makeNineSlice(clickBg != nullptr ? clickBgName : bgName, source->getCapInsets());
+        engine::Scale9Sprite* shape = makeNineSlice(clickBg != nullptr ? clickBgName : bgName, source->getCapInsets());
         if (shape != nullptr) {
             copyNodePos(shape, source);
             stencil->addChild(shape);
@@ -641,8 +660,8 @@ bool FlatButton::fadeOnClick() {
     return clickBg == nullptr && clickIconName.empty() && colorBg == nullptr && clickMask == nullptr;
 }
 
-void FlatButton::recolourLabel(const engine::Color4B& colour, const engine::Color4B& outline,
-                               const std::string& shown, const engine::Vec2& position) {
+void FlatButton::recolourLabel(const engine::Color4B& colour, const engine::Color4B& outline, const std::string& shown,
+                               const engine::Vec2& position) {
     if (label == nullptr) {
         return;
     }
@@ -663,7 +682,8 @@ void FlatButton::applyPressedLook() {
     } else {
         if (icon != nullptr) {
             if (!clickIconName.empty()) {
-                if (engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(clickIconName)) {
+                if (engine::SpriteFrame* frame =
+                        engine::SpriteFrameCache::shared().getSpriteFrameByName(clickIconName)) {
                     icon->setSpriteFrame(frame);
                 }
             }
@@ -731,8 +751,12 @@ void FlatButton::applyNormalLook() {
     }
 }
 
-void FlatButton::onPressStateChangedToNormal() { applyNormalLook(); }
-void FlatButton::onPressStateChangedToPressed() { applyPressedLook(); }
+void FlatButton::onPressStateChangedToNormal() {
+    applyNormalLook();
+}
+void FlatButton::onPressStateChangedToPressed() {
+    applyPressedLook();
+}
 
 void FlatButton::onPressStateChangedToDisabled() {
     if (disabledBg == nullptr) {
@@ -795,11 +819,11 @@ void FlatButton::muteExtraClicks() {
 void FlatButton::runBeatAnim(float pause, int times) {
     stopActionByTag(kBeatTag);
     const float s = getScale();
-    engine::Sequence* beat = engine::Sequence::create(
-        {engine::ScaleTo::create(0.16f, s * 1.2f), engine::ScaleTo::create(0.16f, s * 0.98f),
-         engine::ScaleTo::create(0.08f, s), engine::ScaleTo::create(0.16f, s * 1.18f),
-         engine::ScaleTo::create(0.16f, s * 0.98f), engine::ScaleTo::create(0.08f, s),
-         engine::DelayTime::create(pause)});
+    engine::Sequence* beat =
+        engine::Sequence::create({engine::ScaleTo::create(0.16f, s * 1.2f), engine::ScaleTo::create(0.16f, s * 0.98f),
+                                  engine::ScaleTo::create(0.08f, s), engine::ScaleTo::create(0.16f, s * 1.18f),
+                                  engine::ScaleTo::create(0.16f, s * 0.98f), engine::ScaleTo::create(0.08f, s),
+                                  engine::DelayTime::create(pause)});
     if (engine::Action* action = repeated(beat, times)) {
         action->setTag(kBeatTag);
         runAction(action);
@@ -852,8 +876,7 @@ void FlatButton::enableAnimate() {
     engine::Sequence* once = engine::Sequence::create(
         {engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.15f, 1.2f), engine::ScaleTo::create(0.15f, 0.95f),
          engine::ScaleTo::create(0.03f, 1.0f), engine::ScaleTo::create(0.15f, 1.2f),
-         engine::ScaleTo::create(0.15f, 0.95f), engine::ScaleTo::create(0.03f, 1.0f),
-         engine::DelayTime::create(1.5f)});
+         engine::ScaleTo::create(0.15f, 0.95f), engine::ScaleTo::create(0.03f, 1.0f), engine::DelayTime::create(1.5f)});
     if (once != nullptr) {
         runAction(engine::RepeatForever::create(once));
     }

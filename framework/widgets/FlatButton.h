@@ -67,8 +67,8 @@ public:
     void setClickTextColor(const engine::Color4B& colour);
     void setClickTextOutlineColor(const engine::Color4B& colour);
     void setClickText(const std::string& text);
-    /// Label shrinks to fit `width` (0: the button's width); never enlarged.
-    void setAutoScale(bool autoScale, float width = 0);
+    /// The label shrinks to fit `width` (0: the button's width) at each layout; it is never enlarged.
+    void enableAutoScale(float width);
 
     void setBackground(const std::string& name, const engine::Rect& capInsets);
     void setClickBackground(const std::string& name, const engine::Rect& capInsets);
@@ -96,7 +96,8 @@ public:
     void setContentSize(const engine::Size& size) override;
     /// Runs a pending layout first.
     [[nodiscard]] const engine::Size& getContentSize() const override;
-    void draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld,
+              uint8_t displayedOpacity) override;
 
     // States.
     /// Keeps the pressed look while set.
@@ -138,7 +139,6 @@ public:
     virtual void layoutHorizontally();
 
 protected:
-
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;

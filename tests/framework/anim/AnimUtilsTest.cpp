@@ -204,8 +204,8 @@ TEST_F(AnimUtilsTest, ResetParentIntoAScrolledScrollViewKeepsTheScreenPosition) 
 
 TEST(AnimUtilsPlainTest, BaseFileName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"res/skins/a.png", "a.png"}, {"a.png", ""},        {"res/skins/", ""},
-        {"res/skins/readme", ""},     {"res.d/readme", "readme"},
+        {"res/skins/a.png", "a.png"}, {"a.png", ""}, {"res/skins/", ""}, {"res/skins/readme", ""},
+        {"res.d/readme", "readme"},
     };
     for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path);

@@ -26,7 +26,9 @@ using engine::Node;
 using engine::Vec2;
 using tessera::ActionCallbacks;
 
-nlohmann::json doc(const std::string& xml) { return tessera::xmlDataToJson(xml, nullptr); }
+nlohmann::json doc(const std::string& xml) {
+    return tessera::xmlDataToJson(xml, nullptr);
+}
 
 class XmlActionTest : public ::testing::Test {
 protected:
@@ -69,9 +71,15 @@ TEST_F(XmlActionTest, EachActionTypeReachesItsEndState) {
         {"FadeTo keeps the low 8 bits", R"(<FadeTo duration="0.5" opacity="300"/>)",
          [](Node* n) { EXPECT_EQ(n->getOpacity(), 44); }},
         {"Scale value wins over x and y", R"(<Scale duration="0.5" value="2" x="3" y="4"/>)",
-         [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 2); EXPECT_FLOAT_EQ(n->getScaleY(), 2); }},
+         [](Node* n) {
+             EXPECT_FLOAT_EQ(n->getScaleX(), 2);
+             EXPECT_FLOAT_EQ(n->getScaleY(), 2);
+         }},
         {"Scale x alone scales y to 1", R"(<Scale duration="0.5" x="3"/>)",
-         [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 3); EXPECT_FLOAT_EQ(n->getScaleY(), 1); }},
+         [](Node* n) {
+             EXPECT_FLOAT_EQ(n->getScaleX(), 3);
+             EXPECT_FLOAT_EQ(n->getScaleY(), 1);
+         }},
         {"MoveTo", R"(<MoveTo duration="0.5" pos="10,20"/>)",
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 20)); }},
         {"MoveBy", R"(<MoveBy duration="0.5" offset="5,-5"/>)",
@@ -88,8 +96,12 @@ TEST_F(XmlActionTest, EachActionTypeReachesItsEndState) {
          [](Node* n) { EXPECT_EQ(n->getContentSize(), engine::Size(40, 30)); }},
         {"BezierTo ends at its end point", R"(<BezierTo duration="0.5" c1="0,200" c2="200,200" end="300,100"/>)",
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(300, 100)); }},
-        {"Spawn runs together", R"(<Spawn><MoveTo duration="0.5" pos="1,2"/><FadeTo duration="0.5" opacity="9"/></Spawn>)",
-         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(1, 2)); EXPECT_EQ(n->getOpacity(), 9); }},
+        {"Spawn runs together",
+         R"(<Spawn><MoveTo duration="0.5" pos="1,2"/><FadeTo duration="0.5" opacity="9"/></Spawn>)",
+         [](Node* n) {
+             EXPECT_EQ(n->getPosition(), Vec2(1, 2));
+             EXPECT_EQ(n->getOpacity(), 9);
+         }},
         {"Delay then Show", R"(<Sequence><Hide/><Delay duration="0.4"/><Show/></Sequence>)",
          [](Node* n) { EXPECT_TRUE(n->isVisible()); }},
     };
@@ -108,10 +120,10 @@ TEST_F(XmlActionTest, EachActionTypeReachesItsEndState) {
 
 TEST_F(XmlActionTest, ElementsThatMakeNoAction) {
     const char* cases[] = {
-        R"(<Scale duration="1"/>)",          // neither value, x nor y
-        R"(<Wobble duration="1"/>)",         // not a type
+        R"(<Scale duration="1"/>)",            // neither value, x nor y
+        R"(<Wobble duration="1"/>)",           // not a type
         R"(<moveTo duration="1" pos="1,1"/>)", // types are case-sensitive
-        R"(<MoveTo duration="1"/>)",         // no position
+        R"(<MoveTo duration="1"/>)",           // no position
         R"(<CallFunc func="absent"/>)",
         R"(<Sequence><Wobble/><Scale/></Sequence>)",
         R"(<Spawn/>)",
@@ -134,17 +146,39 @@ TEST_F(XmlActionTest, RemoveSelfTakesTheNodeOffItsParent) {
 TEST_F(XmlActionTest, EveryEaseNameSelectsItsCurve) {
     using Curve = engine::ActionEase::Curve;
     const std::pair<const char*, Curve> names[] = {
-        {"easeIn", Curve::RateIn},           {"easeOut", Curve::RateOut},           {"easeInOut", Curve::RateInOut},
-        {"easeInSine", Curve::SineIn},       {"easeOutSine", Curve::SineOut},       {"easeInOutSine", Curve::SineInOut},
-        {"easeInQuad", Curve::QuadIn},       {"easeOutQuad", Curve::QuadOut},       {"easeInOutQuad", Curve::QuadInOut},
-        {"easeInCubic", Curve::CubicIn},     {"easeOutCubic", Curve::CubicOut},     {"easeInOutCubic", Curve::CubicInOut},
-        {"easeInQuart", Curve::QuartIn},     {"easeOutQuart", Curve::QuartOut},     {"easeInOutQuart", Curve::QuartInOut},
-        {"easeInQuint", Curve::QuintIn},     {"easeOutQuint", Curve::QuintOut},     {"easeInOutQuint", Curve::QuintInOut},
-        {"easeInExpo", Curve::ExpoIn},       {"easeOutExpo", Curve::ExpoOut},       {"easeInOutExpo", Curve::ExpoInOut},
-        {"easeInCirc", Curve::CircIn},       {"easeOutCirc", Curve::CircOut},       {"easeInOutCirc", Curve::CircInOut},
-        {"easeInBack", Curve::BackIn},       {"easeOutBack", Curve::BackOut},       {"easeInOutBack", Curve::BackInOut},
-        {"easeInElastic", Curve::ElasticIn}, {"easeOutElastic", Curve::ElasticOut}, {"easeInOutElastic", Curve::ElasticInOut},
-        {"easeInBounce", Curve::BounceIn},   {"easeOutBounce", Curve::BounceOut},   {"easeInOutBounce", Curve::BounceInOut},
+        {"easeIn", Curve::RateIn},
+        {"easeOut", Curve::RateOut},
+        {"easeInOut", Curve::RateInOut},
+        {"easeInSine", Curve::SineIn},
+        {"easeOutSine", Curve::SineOut},
+        {"easeInOutSine", Curve::SineInOut},
+        {"easeInQuad", Curve::QuadIn},
+        {"easeOutQuad", Curve::QuadOut},
+        {"easeInOutQuad", Curve::QuadInOut},
+        {"easeInCubic", Curve::CubicIn},
+        {"easeOutCubic", Curve::CubicOut},
+        {"easeInOutCubic", Curve::CubicInOut},
+        {"easeInQuart", Curve::QuartIn},
+        {"easeOutQuart", Curve::QuartOut},
+        {"easeInOutQuart", Curve::QuartInOut},
+        {"easeInQuint", Curve::QuintIn},
+        {"easeOutQuint", Curve::QuintOut},
+        {"easeInOutQuint", Curve::QuintInOut},
+        {"easeInExpo", Curve::ExpoIn},
+        {"easeOutExpo", Curve::ExpoOut},
+        {"easeInOutExpo", Curve::ExpoInOut},
+        {"easeInCirc", Curve::CircIn},
+        {"easeOutCirc", Curve::CircOut},
+        {"easeInOutCirc", Curve::CircInOut},
+        {"easeInBack", Curve::BackIn},
+        {"easeOutBack", Curve::BackOut},
+        {"easeInOutBack", Curve::BackInOut},
+        {"easeInElastic", Curve::ElasticIn},
+        {"easeOutElastic", Curve::ElasticOut},
+        {"easeInOutElastic", Curve::ElasticInOut},
+        {"easeInBounce", Curve::BounceIn},
+        {"easeOutBounce", Curve::BounceOut},
+        {"easeInOutBounce", Curve::BounceInOut},
     };
     EXPECT_EQ(std::size(names), 33u);
     for (const auto& [name, curve] : names) {
@@ -241,7 +275,8 @@ TEST_F(XmlActionTest, ActionSetTargetsChildrenByIdAndSkipsMissingOnes) {
 
 TEST_F(XmlActionTest, StopAllStopsWhatRanBeforeTheDocumentOnly) {
     node->runAction(engine::MoveBy::create(1, Vec2(100, 0)));
-    tessera::runActionWithJson(node, doc(R"(<Action stopAll="true"><RotateBy duration="0.5" angle="90"/></Action>)"), {});
+    tessera::runActionWithJson(node, doc(R"(<Action stopAll="true"><RotateBy duration="0.5" angle="90"/></Action>)"),
+                               {});
     harness.advance(1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 0);
     EXPECT_FLOAT_EQ(node->getRotation(), 90);

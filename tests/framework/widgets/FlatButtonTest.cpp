@@ -21,6 +21,7 @@
 #include "framework/i18n/Localization.h"
 #include "framework/i18n/detail/LocalizationTesting.h"
 #include "framework/scene/NodeTemplates.h"
+
 #include "shell/detail/SoundsTesting.h"
 
 #include <gtest/gtest.h>
@@ -270,7 +271,8 @@ TEST_F(FlatButtonTest, ClickMaskShowsWhilePressedAndTakesTheButtonsShape) {
     harness.step();
     ASSERT_NE(mask->getStencil(), nullptr);
     ASSERT_EQ(mask->getStencil()->getChildrenCount(), 2u) << "the pressed background and the icon";
-    EXPECT_EQ(mask->getStencil()->getChildren().at(0)->getContentSize(), button->getClickBackground()->getContentSize());
+    EXPECT_EQ(mask->getStencil()->getChildren().at(0)->getContentSize(),
+              button->getClickBackground()->getContentSize());
     EXPECT_EQ(mask->getStencil()->getChildren().at(1)->getPosition(), button->getIcon()->getPosition());
 
     press(button);
@@ -345,7 +347,7 @@ TEST_F(FlatButtonTest, AutoScaleShrinksALongLabelOnly) {
         const float width = button->getLabel()->getContentSize().width;
         ASSERT_EQ(width > 100, c.shrinks) << "the fixture's texts straddle 100 points";
         button->setContentSize({100, 50});
-        button->setAutoScale(true);
+        button->enableAutoScale(0);
         harness.step();
         EXPECT_FLOAT_EQ(button->getLabel()->getScale(), c.shrinks ? 100 / width : 1.0f);
     }
