@@ -21,10 +21,12 @@ struct Options {
     bool jvm = true;
     /// The Java side's answers; empty for the packaged default.
     std::string javaConfig;
+    /// A framework demo instead of the default scene: "scenes", or "scenes-tour" to play itself.
+    std::string demo;
 };
 
 /// Reads `--frames N`, `--seconds S` (frames at 60 per second), `--headless`, `--screenshot FILE`,
-/// `--size WxH`, `--no-jvm`, `--java-config PATH`; unknown or malformed arguments are logged and ignored.
+/// `--size WxH`, `--no-jvm`, `--java-config PATH`, `--demo NAME`; unknown or malformed arguments are logged and ignored.
 Options parseOptions(int argc, char** argv);
 /// Opens the window (or the offscreen frame), runs the app; returns the process exit code.
 int run(const Options& options);

@@ -13,6 +13,7 @@ namespace tessera {
 
 /// A full-screen page that can describe itself as a SceneState, so that going back builds a fresh scene of
 /// its kind. A scene object never outlives its page: after a push only its state remains. Main thread only.
+/// Subclasses overriding init(SceneState*) keep the other forms with `using StatefulScene::init;`.
 class StatefulScene : public engine::Scene {
 public:
     using engine::Scene::init;
