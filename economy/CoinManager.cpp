@@ -189,17 +189,7 @@ bool CoinManager::use(VirtualItemType item, int n) {
 }
 
 void CoinManager::notifyChanged(VirtualItemType item, float delay) {
-    // Entries removed meanwhile are nulled and compacted afterwards; ones added meanwhile wait for the next change.
-    ++m_notifying;
-    const size_t count = m_listeners.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (CoinListener* listener = m_listeners[i]) {
-            listener->onVirtualItemChanged(item, delay);
-        }
-    }
-    if (--m_notifying == 0) {
-        std::erase(m_listeners, nullptr);
-    }
+    m_listeners.notify([&](CoinListener* listener) { listener->onVirtualItemChanged(item, delay); });
 }
 
 void CoinManager::claimRewards(const std::vector<RewardItem>& rewards) {
@@ -258,23 +248,6 @@ void CoinManager::clearData() {
     saveData();
 }
 
-void CoinManager::addListener(CoinListener* listener) {
-    if (listener != nullptr) {
-        m_listeners.push_back(listener);
-    }
-}
+void CoinManager::addListener(CoinListener* listener) { m_listeners.add(listener); }
 
-void CoinManager::removeListener(CoinListener* listener) {
-    if (listener == nullptr) {
-        return;
-    }
-    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it == m_listeners.end()) {
-        return;
-    }
-    if (m_notifying > 0) {
-        *it = nullptr;
-    } else {
-        m_listeners.erase(it);
-    }
-}
+void CoinManager::removeListener(CoinListener* listener) { m_listeners.remove(listener); }

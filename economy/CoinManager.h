@@ -1,5 +1,7 @@
 #pragma once
 
+#include "economy/detail/ListenerList.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -96,7 +98,6 @@ private:
     [[nodiscard]] std::string getDataPath() const;
     void applyDefaults();
 
-    std::vector<CoinListener*> m_listeners;
+    economy::detail::ListenerList<CoinListener> m_listeners;
     nlohmann::json m_data;
-    int m_notifying = 0;
 };

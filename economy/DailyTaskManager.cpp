@@ -154,19 +154,7 @@ int DailyTaskManager::getFrontUnclaimedIndex() const {
     return 0;
 }
 
-template <typename Call> void DailyTaskManager::notify(Call call) {
-    // Entries removed meanwhile are nulled and compacted afterwards; ones added meanwhile wait for the next event.
-    ++m_notifying;
-    const size_t count = m_listeners.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (DailyTaskListener* listener = m_listeners[i]) {
-            call(listener);
-        }
-    }
-    if (--m_notifying == 0) {
-        std::erase(m_listeners, nullptr);
-    }
-}
+template <typename Call> void DailyTaskManager::notify(Call call) { m_listeners.notify(call); }
 
 void DailyTaskManager::notifyTaskFinished(Task* task) {
     notify([task](DailyTaskListener* l) { l->onTaskFinished(task); });
@@ -183,23 +171,6 @@ void DailyTaskManager::clearData() {
     loadDailyTask();
 }
 
-void DailyTaskManager::addListener(DailyTaskListener* listener) {
-    if (listener != nullptr) {
-        m_listeners.push_back(listener);
-    }
-}
+void DailyTaskManager::addListener(DailyTaskListener* listener) { m_listeners.add(listener); }
 
-void DailyTaskManager::removeListener(DailyTaskListener* listener) {
-    if (listener == nullptr) {
-        return;
-    }
-    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it == m_listeners.end()) {
-        return;
-    }
-    if (m_notifying > 0) {
-        *it = nullptr;
-    } else {
-        m_listeners.erase(it);
-    }
-}
+void DailyTaskManager::removeListener(DailyTaskListener* listener) { m_listeners.remove(listener); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/TaskStateData.h"
+#include "economy/detail/ListenerList.h"
 
 #include <cstdint>
 #include <vector>
@@ -66,6 +67,5 @@ private:
     template <typename Call> void notify(Call call);
 
     TaskStateData m_state;
-    std::vector<DailyTaskListener*> m_listeners;
-    int m_notifying = 0;
+    economy::detail::ListenerList<DailyTaskListener> m_listeners;
 };
