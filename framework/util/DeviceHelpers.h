@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace engine {
+class Label;
+}
+
 namespace tessera {
 
 /// The safe area in design points (origin bottom left): the visible area less the display cutout.
@@ -14,6 +18,11 @@ extern engine::Rect gSafeAreaRect;
 [[nodiscard]] const engine::Rect& getSafeAreaRect();
 /// Forgets the computed area; the next getSafeAreaRect() computes it again.
 void resetSafeAreaRect();
+
+/// Fits a label into `box`: it wraps at the box's width, its font shrinks by 2 points at a time down to
+/// `minFontSize` while it is too wide or too tall, and what still does not fit is scaled down (keeping its
+/// aspect). A label that fits from the start is left as it is. Labels without a settable size only scale.
+void scaleToFit(engine::Label* label, const engine::Size& box, int minFontSize);
 
 /// MD5 of the text's bytes as 24 characters of standard Base64 (not hex; see Md5.h for hex).
 [[nodiscard]] std::string computeMD5(const std::string& text);
