@@ -93,8 +93,7 @@ engine::Label* makeBoldLabel(engine::Node* parent, const std::string& text, floa
     return languageLabel(parent, text, defaultBoldFontName(), defaultSystemBoldFont(), size, color);
 }
 
-engine::Label* makeLightLabel(engine::Node* parent, const std::string& text, float size,
-                              const engine::Color4B& color) {
+engine::Label* makeLightLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color) {
     return languageLabel(parent, text, defaultLightFontName(), defaultSystemLightFont(), size, color);
 }
 
@@ -119,8 +118,8 @@ engine::Label* makeBoldSystemLabel(engine::Node* parent, const std::string& text
 }
 
 engine::Label* makeBMFontLabel(engine::Node* parent, const std::string& text, const std::string& fontFile) {
-    return attach(parent, engine::Label::createWithBMFont(fontFile, text, engine::TextHAlignment::Left, 0,
-                                                          engine::Vec2::zero()));
+    return attach(
+        parent, engine::Label::createWithBMFont(fontFile, text, engine::TextHAlignment::Left, 0, engine::Vec2::zero()));
 }
 
 engine::RichText* makeRichText(engine::Node* parent, const std::string& text, const std::string& face, float size,

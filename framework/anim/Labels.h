@@ -39,8 +39,7 @@ engine::Label* makeLightLabel(engine::Node* parent, const std::string& text, flo
 /// text colour.
 engine::Label* makeTTF(engine::Node* parent, const std::string& text, const std::string& fontName, float size,
                        const engine::Color4B& color);
-engine::Label* makeSystemLabel(engine::Node* parent, const std::string& text, float size,
-                               const engine::Color4B& color);
+engine::Label* makeSystemLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color);
 engine::Label* makeBoldSystemLabel(engine::Node* parent, const std::string& text, float size,
                                    const engine::Color4B& color);
 /// A bitmap-font label from an AngelCode ".fnt" file.

@@ -25,9 +25,8 @@ engine::Vec2 effectiveAnchor(const engine::Node* node) {
 float belowY(const engine::Node* node, const engine::Node* other, float dy) {
     const float height = node->getContentSize().height;
     const float ay = effectiveAnchor(node).y;
-    const float otherBottom = other == nullptr ? 0
-                                               : other->getPositionY() -
-                                                     effectiveAnchor(other).y * other->getContentSize().height;
+    const float otherBottom =
+        other == nullptr ? 0 : other->getPositionY() - effectiveAnchor(other).y * other->getContentSize().height;
     return otherBottom - (1 - ay) * height - dy;
 }
 
@@ -46,7 +45,8 @@ engine::Size getParentSize(const engine::Node* node) {
 }
 
 engine::Vec2 getCenter(const engine::Node* node) {
-    const engine::Size size = node == nullptr || isZero(node->getContentSize()) ? visibleSize() : node->getContentSize();
+    const engine::Size size =
+        node == nullptr || isZero(node->getContentSize()) ? visibleSize() : node->getContentSize();
     return {size.width / 2, size.height / 2};
 }
 

@@ -24,8 +24,8 @@ constexpr float kTabletWidth = 900;
 
 const std::unordered_map<std::string_view, int>& alignNames() {
     static const std::unordered_map<std::string_view, int> names = {
-        {"none", 0},   {"leftBottom", 1}, {"left", 2},        {"leftTop", 3},  {"bottom", 4},
-        {"center", 5}, {"top", 6},        {"rightBottom", 7}, {"right", 8},    {"rightTop", 9},
+        {"none", 0},   {"leftBottom", 1}, {"left", 2},        {"leftTop", 3}, {"bottom", 4},
+        {"center", 5}, {"top", 6},        {"rightBottom", 7}, {"right", 8},   {"rightTop", 9},
     };
     return names;
 }

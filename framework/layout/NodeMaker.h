@@ -18,8 +18,9 @@ class NodeMaker {
 public:
     virtual ~NodeMaker() = default;
 
-    /// The alignment type (0 none, 1..9 the places from leftBottom to rightTop) named by the text of member `key`; 0 when the member is
-    /// absent or not one of the names. Subclasses may answer other values, which place the node at (0, 0).
+    /// The alignment type (0 none, 1..9 the places from leftBottom to rightTop) named by the text of member `key`; 0
+    /// when the member is absent or not one of the names. Subclasses may answer other values, which place the node at
+    /// (0, 0).
     [[nodiscard]] virtual int getAlignType(const nlohmann::json& element, const std::string& key);
     /// Positions node in its parent from the element's "position", or "align" with "offset" (or "offsetX" on
     /// tall screens, "offsetPad" on tablets), "safeTop", "safeBottom" and "enableRTL". The parent size is

@@ -93,8 +93,7 @@ void layoutRow(engine::Node* node, const nlohmann::json& element) {
     layoutRow(node, element, nodeMakingChildren(element));
 }
 
-void layoutColumn(engine::Node* node, const nlohmann::json& element,
-                  const std::vector<const nlohmann::json*>& madeBy) {
+void layoutColumn(engine::Node* node, const nlohmann::json& element, const std::vector<const nlohmann::json*>& madeBy) {
     if (node == nullptr) {
         return;
     }

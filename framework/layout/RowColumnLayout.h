@@ -23,8 +23,7 @@ void layoutRow(engine::Node* node, const nlohmann::json& element);
 
 /// As layoutRow, stacked from the top down: with "size" equal cells of the column's height; without it
 /// the column takes the widest width and the total height.
-void layoutColumn(engine::Node* node, const nlohmann::json& element,
-                  const std::vector<const nlohmann::json*>& madeBy);
+void layoutColumn(engine::Node* node, const nlohmann::json& element, const std::vector<const nlohmann::json*>& madeBy);
 void layoutColumn(engine::Node* node, const nlohmann::json& element);
 
 } // namespace tessera

@@ -1,8 +1,7 @@
-#include "framework/util/DeviceHelpers.h"
-
 #include "engine/text/Label.h"
 
 #include "framework/anim/Labels.h"
+#include "framework/util/DeviceHelpers.h"
 
 #include <algorithm>
 

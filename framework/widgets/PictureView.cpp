@@ -41,7 +41,8 @@ bool PictureView::init(const std::string& image) {
         return false;
     }
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
-    engine::ColorLayer* black = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255), visible.width, visible.height);
+    engine::ColorLayer* black =
+        engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255), visible.width, visible.height);
     ENGINE_CHECK_RETURN(black != nullptr, false, "PictureView: could not make its backdrop");
     addChild(black, -1);
 
