@@ -11,4 +11,8 @@ namespace desktop {
 /// toggles it; Escape ends the run. Null when the scene cannot be made.
 engine::Scene* createDemoScene();
 
+/// The widgets: an edit box (tap to type, Return shows the text), a check box that masks it, a clipped
+/// list of rows with a scroll bar and three pages with their dots. Null when the scene cannot be made.
+engine::Scene* createWidgetsDemoScene();
+
 } // namespace desktop

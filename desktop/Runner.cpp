@@ -19,6 +19,7 @@
 #include <memory>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace desktop {
 
@@ -27,6 +28,8 @@ namespace {
 /// Until the game's application object is wired in: runs the demo scene.
 class DemoApp : public engine::Application {
 public:
+    explicit DemoApp(std::string demo) : m_demo(std::move(demo)) {}
+
     bool applicationDidFinishLaunching() override {
         engine::Director* director = engine::Director::shared();
         engine::Size design = engine::Director::designSizeForFrame(director->getFrameSize());
@@ -34,7 +37,7 @@ public:
                                           design.width < engine::Director::kDesignWidth + 0.5f
                                               ? engine::ResolutionPolicy::FixedWidth
                                               : engine::ResolutionPolicy::FixedHeight);
-        engine::Scene* scene = createDemoScene();
+        engine::Scene* scene = m_demo == "widgets" ? createWidgetsDemoScene() : createDemoScene();
         if (scene == nullptr) {
             return false;
         }
@@ -43,6 +46,9 @@ public:
     }
     void applicationDidEnterBackground() override { engine::Director::shared()->stopAnimation(); }
     void applicationWillEnterForeground() override { engine::Director::shared()->startAnimation(); }
+
+private:
+    std::string m_demo;
 };
 
 bool parseSize(const char* text, int& width, int& height) {
@@ -79,6 +85,14 @@ Options parseOptions(int argc, char** argv) {
             if (!parseSize(argv[++i], options.width, options.height)) {
                 engine::logAt(engine::LogLevel::Warning, "tessera-desktop: --size wants WxH, not '%s'", argv[i]);
             }
+        } else if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
+            std::string demo = argv[++i];
+            if (demo == "board" || demo == "widgets") {
+                options.demo = demo;
+            } else {
+                engine::logAt(engine::LogLevel::Warning, "tessera-desktop: --demo wants board or widgets, not '%s'",
+                              demo.c_str());
+            }
         } else if (std::strcmp(argv[i], "--help") == 0) {
             options.help = true;
         } else {
@@ -91,7 +105,7 @@ Options parseOptions(int argc, char** argv) {
 int run(const Options& options) {
     if (options.help) {
         engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--size WxH] "
-                    "[--no-jvm] [--java-config PATH]");
+                    "[--no-jvm] [--java-config PATH] [--demo board|widgets]");
         return 0;
     }
     engine::mainthread::markMainThread();
@@ -121,7 +135,7 @@ int run(const Options& options) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
         return 1;
     }
-    DemoApp app;
+    DemoApp app(options.demo);
     if (!app.launch()) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: launching failed");
         return 1;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/TextInput.h"
 
+struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
@@ -11,11 +12,17 @@ namespace engine {
 /// (and are not delivered as key events, as an on-screen keyboard would keep them).
 class SdlTextInput : public ui::TextInputBackend {
 public:
+    /// `window` (borrowed) places the platform's candidate window; null leaves it where SDL puts it.
+    explicit SdlTextInput(SDL_Window* window = nullptr) : m_window(window) {}
+
     void start(const Rect& worldRect) override;
     void stop() override;
 
     /// True when the event was text input for the attached edit box.
     static bool handleEvent(const SDL_Event& event);
+
+private:
+    SDL_Window* m_window;
 };
 
 } // namespace engine

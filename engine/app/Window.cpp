@@ -1,5 +1,6 @@
 #include "engine/app/Window.h"
 
+#include "engine/app/SdlTextInput.h"
 #include "engine/base/Log.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
@@ -69,6 +70,9 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     }
     SDL_GL_MakeCurrent(self->m_sdl->window, self->m_sdl->context);
     SDL_GL_SetSwapInterval(config.vsync && !config.headless ? 1 : 0);
+    // SDL starts text input with the video; the keyboard belongs to edit boxes only while one is edited.
+    SDL_StopTextInput();
+    self->m_textInput = std::make_unique<SdlTextInput>(self->m_sdl->window);
     self->m_renderer = std::make_unique<GLRenderer>();
     if (!self->m_renderer->init()) {
         return nullptr;
@@ -80,6 +84,9 @@ Window::~Window() {
     Director* director = Director::shared();
     if (m_renderer != nullptr && director->getRenderer() == m_renderer.get()) {
         director->setRenderer(nullptr);
+    }
+    if (m_textInput != nullptr && ui::TextInput::shared()->getBackend() == m_textInput.get()) {
+        ui::TextInput::shared()->setBackend(nullptr);
     }
     if (m_sdl != nullptr && m_sdl->context != nullptr) {
         SDL_GL_MakeCurrent(m_sdl->window, m_sdl->context);
@@ -106,6 +113,7 @@ void Window::updateFrameSize() {
 
 void Window::attachToDirector() {
     Director::shared()->setRenderer(m_renderer.get());
+    ui::TextInput::shared()->setBackend(m_textInput.get());
     updateFrameSize();
 }
 
@@ -124,6 +132,9 @@ bool Window::pollEvents() {
     };
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (SdlTextInput::handleEvent(event)) {
+            continue;
+        }
         switch (event.type) {
         case SDL_QUIT:
             m_closeRequested = true;

@@ -9,6 +9,7 @@ namespace engine {
 
 class GLRenderer;
 class Renderer;
+class SdlTextInput;
 
 struct WindowConfig {
     std::string title = "tessera";
@@ -25,6 +26,8 @@ struct WindowConfig {
 /// An SDL2 window with an OpenGL ES 2 context and its renderer. One at a time; main thread only.
 /// Input goes to the director's event dispatcher: the left mouse button is touch 0, Escape and the
 /// Android back key are key 6, Backspace key 7. The director's frame size follows the drawable size.
+/// While an edit box is being edited, typed text, Backspace and Return go to it instead (SDL text
+/// input, started by the edit box's tap and stopped when its editing ends).
 class Window {
 public:
     /// Null (logged with SDL's reason) when no window or context can be made.
@@ -42,7 +45,8 @@ public:
     [[nodiscard]] Size getFrameSize() const;
     [[nodiscard]] bool isHeadless() const { return m_headless; }
     [[nodiscard]] bool isCloseRequested() const { return m_closeRequested; }
-    /// Makes the director draw through this window's renderer and match its frame size.
+    /// Makes the director draw through this window's renderer and match its frame size, and makes
+    /// this window the keyboard of edit boxes.
     void attachToDirector();
 
 private:
@@ -52,6 +56,7 @@ private:
     struct Sdl;
     std::unique_ptr<Sdl> m_sdl;
     std::unique_ptr<GLRenderer> m_renderer;
+    std::unique_ptr<SdlTextInput> m_textInput;
     bool m_headless = false;
     bool m_closeRequested = false;
     bool m_mouseDown = false;

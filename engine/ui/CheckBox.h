@@ -4,10 +4,18 @@
 
 #include <string>
 
+namespace engine {
+class Sprite;
+} // namespace engine
+
 namespace engine::ui {
 
 /// A box that toggles on click: a background picture with a cross shown while selected. Touch is on
 /// from the start. `setSelected` from code does not call the listener; a click toggles and calls it.
+///
+/// Pictures are found by the game's rule (a sprite frame of the name, else an image file); a name that
+/// finds neither logs and shows nothing. The box adapts its content size to the background (the cross
+/// when there is no background); with adapting turned off both pictures are stretched to the size set.
 class CheckBox : public Widget {
 public:
     enum class EventType { SELECTED, UNSELECTED };
@@ -31,12 +39,27 @@ public:
     /// One listener; setting one replaces the earlier one.
     void addEventListener(Callback callback) { m_callback = std::move(callback); }
 
+    /// Null until a picture of that name loaded.
+    [[nodiscard]] Sprite* getRendererBackground() const { return m_background; }
+    [[nodiscard]] Sprite* getRendererFrontCross() const { return m_cross; }
+
+    [[nodiscard]] Size getVirtualRendererSize() const override;
+    void setContentSize(const Size& size) override;
+    void ignoreContentAdaptWithSize(bool ignore) override;
+
     CheckBox();
 
 protected:
     void releaseUpEvent() override;
 
 private:
+    /// Replaces `slot` (a child) with a sprite of `name`; null when it does not load.
+    void loadPicture(Sprite*& slot, const std::string& name, int z);
+    /// Centres the pictures and stretches them to a custom size.
+    void layoutPictures();
+
+    Sprite* m_background = nullptr;
+    Sprite* m_cross = nullptr;
     std::string m_backGroundName;
     std::string m_crossName;
     TextureResType m_resType = TextureResType::LOCAL;

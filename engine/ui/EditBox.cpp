@@ -5,10 +5,16 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/text/Label.h"
 #include "engine/ui/detail/Create.h"
 #include "engine/ui/detail/Utf8.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace engine::ui {
 
@@ -16,6 +22,32 @@ namespace {
 constexpr float kCaretBlink = 0.5f;
 const char* const kCaretKey = "edit_box_caret";
 const char* const kPasswordDot = "\u2022";
+constexpr float kDefaultFontSize = 20;
+/// Space between the box's sides and the text.
+constexpr float kTextPadding = 6;
+constexpr float kCaretWidth = 2;
+
+bool endsWith(const std::string& text, const char* suffix) {
+    std::string_view tail(suffix);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/// An empty label in `font` (a file or a platform family); null (logged once per font) when it does not load.
+Label* makeLabel(const std::string& font, int size) {
+    float points = size > 0 ? static_cast<float>(size) : kDefaultFontSize;
+    bool file = endsWith(font, ".ttf") || endsWith(font, ".otf") || endsWith(font, ".TTF") || endsWith(font, ".OTF");
+    Label* label = file ? Label::createWithTTF("", font, points) : Label::createWithSystemFont("", font, points);
+    if (label == nullptr) {
+        static std::set<std::string> reported;
+        if (reported.insert(font).second) {
+            logAt(LogLevel::Error, "EditBox: font '%s' cannot be loaded; the box shows no text", font.c_str());
+        }
+    }
+    return label;
+}
+
+std::string fontKey(const std::string& font, int size) { return font + "@" + std::to_string(size); }
+
 } // namespace
 
 EditBox::EditBox() = default;
@@ -46,6 +78,15 @@ bool EditBox::init(const Size& size, Node* normalBackground, Node* pressedBackgr
             addChild(background, -1);
         }
     }
+    m_clipStencil = DrawNode::create();
+    m_clip = ClippingNode::create(m_clipStencil);
+    m_caret = ColorLayer::create(Color4B::white(), kCaretWidth, kDefaultFontSize);
+    if (m_clip == nullptr || m_caret == nullptr) {
+        return false;
+    }
+    addChild(m_clip);
+    m_caret->setVisible(false);
+    addChild(m_caret);
     showBackground(m_normalBackground);
     setContentSize(size);
     setTouchEnabled(true);
@@ -59,6 +100,126 @@ void EditBox::setContentSize(const Size& size) {
             background->setContentSize(size);
         }
     }
+    updateClipArea();
+    m_displayDirty = true;
+}
+
+void EditBox::updateClipArea() {
+    if (m_clipStencil == nullptr) {
+        return;
+    }
+    const Size& size = getContentSize();
+    m_clipStencil->clear();
+    m_clipStencil->drawSolidRect({kTextPadding, 0}, {std::max(kTextPadding, size.width - kTextPadding), size.height},
+                                 Color4F(1, 1, 1, 1));
+}
+
+void EditBox::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
+    if (isVisible()) {
+        refreshDisplay();
+    }
+    Widget::visit(renderer, parentToWorld);
+}
+
+Label* EditBox::getDisplayLabel() {
+    refreshDisplay();
+    return isShowingPlaceholder() ? m_placeholderLabel : m_textLabel;
+}
+
+Rect EditBox::getCaretRect() const {
+    if (m_caret == nullptr) {
+        return {};
+    }
+    const Size& size = m_caret->getContentSize();
+    return {m_caret->getPosition(), size};
+}
+
+void EditBox::refreshDisplay() {
+    if (!m_displayDirty || m_clip == nullptr) {
+        return;
+    }
+    m_displayDirty = false;
+    auto ensure = [this](Label*& label, std::string& key, const std::string& font, int size) {
+        std::string wanted = fontKey(font, size);
+        if (label != nullptr && key == wanted) {
+            return;
+        }
+        if (label != nullptr) {
+            label->removeFromParent();
+            label = nullptr;
+        }
+        key = wanted;
+        label = makeLabel(font, size);
+        if (label != nullptr) {
+            m_clip->addChild(label);
+        }
+    };
+    bool placeholder = isShowingPlaceholder();
+    if (placeholder) {
+        ensure(m_placeholderLabel, m_placeholderLabelFont, m_placeholderFontName, m_placeholderFontSize);
+    } else {
+        ensure(m_textLabel, m_textLabelFont, m_fontName, m_fontSize);
+    }
+    Label* shown = placeholder ? m_placeholderLabel : m_textLabel;
+    Label* hidden = placeholder ? m_textLabel : m_placeholderLabel;
+    if (hidden != nullptr) {
+        hidden->setVisible(false);
+    }
+    if (shown != nullptr) {
+        shown->setVisible(true);
+        shown->setString(getDisplayText());
+        shown->setTextColor(placeholder ? m_placeholderColor : m_fontColor);
+        shown->setHorizontalAlignment(m_alignment);
+        shown->setAnchorPoint({0, 0.5f});
+        const Size& box = getContentSize();
+        float inner = box.width - 2 * kTextPadding;
+        float width = shown->getContentSize().width;
+        float x = kTextPadding;
+        if (width > inner) {
+            // Too long to fit: while typing show the end, where the caret is; otherwise the start.
+            x = m_editing ? kTextPadding + inner - width : kTextPadding;
+        } else if (m_alignment == TextHAlignment::Center) {
+            x = (box.width - width) / 2;
+        } else if (m_alignment == TextHAlignment::Right) {
+            x = box.width - kTextPadding - width;
+        }
+        shown->setPosition(x, box.height / 2);
+    }
+    placeCaret();
+}
+
+void EditBox::placeCaret() {
+    m_caret->setVisible(isCaretVisible() && m_textLabel != nullptr);
+    if (m_textLabel == nullptr || !m_editing) {
+        return;
+    }
+    Label* label = m_textLabel;
+    const TextLayout& layout = label->getLayout();
+    const Size& labelSize = label->getContentSize();
+    float lineHeight = label->getLineHeight();
+    float lastWidth = layout.lines.empty() ? 0 : layout.lines.back().width;
+    float lineLeft = 0;
+    if (m_alignment == TextHAlignment::Center) {
+        lineLeft = (labelSize.width - lastWidth) / 2;
+    } else if (m_alignment == TextHAlignment::Right) {
+        lineLeft = labelSize.width - lastWidth;
+    }
+    float labelLeft = label->getPositionX();
+    float labelBottom = label->getPositionY() - labelSize.height / 2;
+    float x = labelLeft + lineLeft + lastWidth;
+    if (m_text.empty()) {
+        // No glyphs to follow: the caret stands where the first one will go.
+        const Size& box = getContentSize();
+        x = m_alignment == TextHAlignment::Center  ? box.width / 2
+            : m_alignment == TextHAlignment::Right ? box.width - kTextPadding
+                                                   : kTextPadding;
+        labelBottom = box.height / 2 - lineHeight / 2;
+    }
+    x = std::min(x, getContentSize().width - kTextPadding);
+    m_caret->setPosition(x, labelBottom);
+    m_caret->changeWidthAndHeight(kCaretWidth, lineHeight);
+    m_caret->setColor(Color3B(m_fontColor));
+    m_caret->setOpacity(m_fontColor.a);
 }
 
 void EditBox::showBackground(Node* background) {
@@ -75,6 +236,7 @@ void EditBox::onPressStateChangedToPressed() { showBackground(m_pressedBackgroun
 void EditBox::onPressStateChangedToDisabled() { showBackground(m_disabledBackground); }
 
 void EditBox::setText(const std::string& text) {
+    m_displayDirty = true;
     m_text.clear();
     size_t count = 0;
     detail::forEachCodePoint(text, [this, &count](char32_t, const std::string& bytes) {
@@ -86,16 +248,21 @@ void EditBox::setText(const std::string& text) {
 }
 
 void EditBox::setFont(const std::string& name, int size) {
+    m_displayDirty = true;
     m_fontName = name;
     m_fontSize = size;
 }
 
 void EditBox::setPlaceholderFont(const std::string& name, int size) {
+    m_displayDirty = true;
     m_placeholderFontName = name;
     m_placeholderFontSize = size;
 }
 
-void EditBox::setInputFlag(InputFlag flag) { m_inputFlag = flag; }
+void EditBox::setInputFlag(InputFlag flag) {
+    m_inputFlag = flag;
+    m_displayDirty = true;
+}
 
 void EditBox::setMaxLength(int length) {
     m_maxLength = length;
@@ -133,10 +300,16 @@ void EditBox::openKeyboard() {
     RefPtr<EditBox> self(this);
     m_editing = true;
     m_caretOn = true;
+    m_displayDirty = true;
     const Size& size = getContentSize();
     TextInput::shared()->attach(this, getNodeToWorldTransform().apply(Rect(0, 0, size.width, size.height)));
     listenForOutsideTouches(true);
-    schedule([this](float) { m_caretOn = !m_caretOn; }, kCaretBlink, kCaretKey);
+    schedule(
+        [this](float) {
+            m_caretOn = !m_caretOn;
+            m_displayDirty = true;
+        },
+        kCaretBlink, kCaretKey);
     if (m_delegate != nullptr) {
         m_delegate->editBoxEditingDidBegin(this);
     }
@@ -150,6 +323,7 @@ void EditBox::endEditing(EditBoxDelegate::EditBoxEndAction action, bool detach) 
     }
     RefPtr<EditBox> self(this);
     m_editing = false;
+    m_displayDirty = true;
     unschedule(kCaretKey);
     listenForOutsideTouches(false);
     if (detach) {
@@ -192,6 +366,7 @@ void EditBox::insertText(const std::string& utf8) {
         }
     });
     m_caretOn = true;
+    m_displayDirty = true;
     if (m_text != before && m_delegate != nullptr) {
         RefPtr<EditBox> self(this);
         m_delegate->editBoxTextChanged(this, m_text);
@@ -204,6 +379,7 @@ void EditBox::deleteBackward() {
     }
     detail::utf8PopBack(m_text);
     m_caretOn = true;
+    m_displayDirty = true;
     if (m_delegate != nullptr) {
         RefPtr<EditBox> self(this);
         m_delegate->editBoxTextChanged(this, m_text);

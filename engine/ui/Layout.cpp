@@ -1,6 +1,8 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/detail/Create.h"
+#include "engine/ui/detail/Draw.h"
 #include "engine/ui/detail/LinearLayout.h"
 
 #include <vector>
@@ -202,7 +204,34 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
         return;
     }
     doLayout();
+    if (renderer == nullptr) {
+        Widget::visit(renderer, parentToWorld);
+        return;
+    }
+    const AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
+    const Size& size = getContentSize();
+    const Rect bounds(0, 0, size.width, size.height);
+    const bool clip = m_clippingEnabled;
+    if (clip) {
+        // Past the renderer's depth the stencil must not show; the content then draws unclipped.
+        bool clipped = renderer->beginClipStencil(1.0f, false);
+        if (clipped) {
+            detail::fillRect(renderer, world, bounds, Color4B::white());
+        }
+        renderer->beginClipContent();
+    }
+    if (m_colorType == BackGroundColorType::SOLID) {
+        Color4B color(m_backgroundColor, m_backgroundOpacity);
+        detail::fillRect(renderer, world, bounds, detail::withOpacity(color, getDisplayedOpacity()));
+    }
     Widget::visit(renderer, parentToWorld);
+    drawForeground(renderer, world, getDisplayedOpacity());
+    if (clip) {
+        renderer->endClip();
+    }
 }
+
+void Layout::drawForeground(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/,
+                            uint8_t /*displayedOpacity*/) {}
 
 } // namespace engine::ui

@@ -11,7 +11,10 @@ namespace engine::ui {
 /// alone. Layout is lazy: adding or removing children and `requestDoLayout` mark it dirty, and the next
 /// visit (or `forceDoLayout`) runs it.
 ///
-/// Clipping: children are drawn and hit only inside the layout's content rectangle.
+/// Clipping: children are drawn and hit only inside the layout's content rectangle (a stencil clip, so
+/// it follows rotation and nests up to the renderer's clip depth).
+///
+/// Drawing order: the background colour, the children, then `drawForeground` (all inside the clip).
 class Layout : public Widget {
 public:
     enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL, RELATIVE };
@@ -58,6 +61,8 @@ protected:
 
     /// Places the widget children by the layout type (the pass itself, no dirty check).
     void layoutChildren();
+    /// Drawn over the children, inside the clip (scroll bars, page dots). Does nothing here.
+    virtual void drawForeground(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
 private:
     void layoutRelative();

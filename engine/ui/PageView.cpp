@@ -1,6 +1,7 @@
 #include "engine/ui/PageView.h"
 
 #include "engine/ui/detail/Create.h"
+#include "engine/ui/detail/Draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,12 @@ namespace engine::ui {
 namespace {
 /// A release faster than this (points per second) flips to the next page even when the drag was short.
 constexpr float kFlickSpeed = 300.0f;
+constexpr float kDotRadius = 5.0f;
+constexpr float kDotSpacing = 20.0f;
+/// The row's height as a share of the view's.
+constexpr float kIndicatorHeight = 0.1f;
+constexpr Color4B kDotColor{255, 255, 255, 100};
+constexpr Color4B kCurrentDotColor{255, 255, 255, 255};
 } // namespace
 
 PageView::PageView() = default;
@@ -95,6 +102,31 @@ void PageView::handleReleaseLogic(Touch* touch) {
         target = std::clamp<ssize_t>(target, 0, static_cast<ssize_t>(getItems().size()) - 1);
     }
     scrollToPage(target);
+}
+
+} // namespace engine::ui
+
+namespace engine::ui {
+
+Vec2 PageView::getIndicatorDotPosition(ssize_t index) const {
+    const Size& view = getContentSize();
+    float count = static_cast<float>(getItems().size());
+    float first = view.width / 2 - (count - 1) * kDotSpacing / 2;
+    return {first + static_cast<float>(index) * kDotSpacing, view.height * kIndicatorHeight};
+}
+
+void PageView::drawForeground(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
+    ListView::drawForeground(renderer, nodeToWorld, displayedOpacity);
+    if (!m_indicatorEnabled || getItems().empty()) {
+        return;
+    }
+    ssize_t current = getCurrentPageIndex();
+    for (size_t i = 0; i < getItems().size(); ++i) {
+        auto index = static_cast<ssize_t>(i);
+        Color4B color = index == current ? kCurrentDotColor : kDotColor;
+        detail::fillCircle(renderer, nodeToWorld, getIndicatorDotPosition(index), kDotRadius,
+                           detail::withOpacity(color, displayedOpacity));
+    }
 }
 
 } // namespace engine::ui

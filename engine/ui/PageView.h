@@ -29,9 +29,12 @@ public:
     using ListView::scrollToItem;
     void scrollToItem(ssize_t index, float time = kDefaultSnapTime);
 
-    /// The page dots; drawn by the renderer (off in every page view the game makes).
+    /// A row of dots, one per page, centred near the bottom of the view; the current page's dot is
+    /// solid, the others faint. Off by default.
     void setIndicatorEnabled(bool enabled) { m_indicatorEnabled = enabled; }
     [[nodiscard]] bool isIndicatorEnabled() const { return m_indicatorEnabled; }
+    /// The centre of page `index`'s dot in the view's space.
+    [[nodiscard]] Vec2 getIndicatorDotPosition(ssize_t index) const;
 
     PageView();
 
@@ -41,6 +44,7 @@ protected:
     void onItemListChanged() override;
     void handlePressLogic(Touch* touch) override;
     void handleReleaseLogic(Touch* touch) override;
+    void drawForeground(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 
 private:
     bool m_indicatorEnabled = false;

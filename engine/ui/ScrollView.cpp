@@ -4,10 +4,12 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/detail/Create.h"
+#include "engine/ui/detail/Draw.h"
 #include "engine/ui/detail/InnerContainer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::ui {
 
@@ -21,6 +23,25 @@ constexpr float kInertiaMinSpeed = 100.0f;
 constexpr double kVelocityWindow = 0.1;
 constexpr float kScrollBarAutoHideDelay = 0.2f;
 constexpr float kScrollBarFadeTime = 0.2f;
+constexpr float kScrollBarWidth = 4.0f;
+/// Gap between the bar and the view's edges (and the ends of its track).
+constexpr float kScrollBarMargin = 4.0f;
+
+/// The bar along one axis: `view` and `inner` lengths, `offset` how far the content is scrolled from its
+/// start (the inner container may be past either end while bouncing: the bar then shortens).
+/// Returns {start, length} on the track, or length 0 when the content fits.
+std::pair<float, float> barSpan(float view, float inner, float offset) {
+    float track = view - 2 * kScrollBarMargin;
+    if (inner <= view + 0.5f || track <= 0) {
+        return {0, 0};
+    }
+    float range = inner - view;
+    float length = track * view / inner;
+    float over = offset < 0 ? -offset : std::max(0.0f, offset - range);
+    length = std::max(kScrollBarWidth * 2, length - over * length / view);
+    float t = std::clamp(offset / range, 0.0f, 1.0f);
+    return {kScrollBarMargin + (track - length) * t, length};
+}
 
 float easeOutCubic(float t) {
     float u = 1 - t;
@@ -181,6 +202,44 @@ uint8_t ScrollView::getScrollBarDisplayedOpacity() const {
     float fade = (m_scrollBarIdle - kScrollBarAutoHideDelay) / kScrollBarFadeTime;
     fade = std::clamp(fade, 0.0f, 1.0f);
     return static_cast<uint8_t>(std::lround(static_cast<float>(m_scrollBarOpacity) * (1 - fade)));
+}
+
+Rect ScrollView::getVerticalScrollBarRect() const {
+    if (!m_scrollBarEnabled || (m_direction != Direction::VERTICAL && m_direction != Direction::BOTH)) {
+        return {};
+    }
+    const Size& view = getContentSize();
+    float inner = getInnerContainerSize().height;
+    // Scrolled from the top: 0 with the content's top at the view's top.
+    float fromTop = view.height - inner - getInnerContainerPosition().y;
+    auto [start, length] = barSpan(view.height, inner, -fromTop);
+    if (length <= 0) {
+        return {};
+    }
+    return {view.width - kScrollBarMargin - kScrollBarWidth, view.height - start - length, kScrollBarWidth, length};
+}
+
+Rect ScrollView::getHorizontalScrollBarRect() const {
+    if (!m_scrollBarEnabled || (m_direction != Direction::HORIZONTAL && m_direction != Direction::BOTH)) {
+        return {};
+    }
+    const Size& view = getContentSize();
+    auto [start, length] = barSpan(view.width, getInnerContainerSize().width, -getInnerContainerPosition().x);
+    if (length <= 0) {
+        return {};
+    }
+    return {start, kScrollBarMargin, length, kScrollBarWidth};
+}
+
+void ScrollView::drawForeground(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
+    Layout::drawForeground(renderer, nodeToWorld, displayedOpacity);
+    uint8_t opacity = getScrollBarDisplayedOpacity();
+    if (opacity == 0) {
+        return;
+    }
+    Color4B color = detail::withOpacity(Color4B(m_scrollBarColor, opacity), displayedOpacity);
+    detail::fillRect(renderer, nodeToWorld, getVerticalScrollBarRect(), color);
+    detail::fillRect(renderer, nodeToWorld, getHorizontalScrollBarRect(), color);
 }
 
 void ScrollView::jumpToTop() { startAutoScrollToDestination({getInnerContainerPosition().x, minPosition().y}, 0, false); }

@@ -55,6 +55,11 @@ public:
     [[nodiscard]] bool isScrollBarAutoHideEnabled() const { return m_scrollBarAutoHide; }
     /// The bar's opacity now (0 while hidden); what the bar is drawn with.
     [[nodiscard]] uint8_t getScrollBarDisplayedOpacity() const;
+    /// Where the bars are drawn, in the view's space: along the right edge for vertical scrolling and
+    /// the bottom edge for horizontal, sized by the visible share of the content. An empty rectangle when
+    /// the content fits in that direction or the bar is off.
+    [[nodiscard]] Rect getVerticalScrollBarRect() const;
+    [[nodiscard]] Rect getHorizontalScrollBarRect() const;
 
     /// How far, in inches, a touch that a child claimed must move along the view's direction before the
     /// view takes it over. Inches use the director's DPI and view scale.
@@ -123,6 +128,7 @@ protected:
     virtual void handleReleaseLogic(Touch* touch);
     /// A child left the inner container (however it was removed).
     virtual void onInnerContainerChildRemoved(Node* child);
+    void drawForeground(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 
     /// The position limited to the scroll range.
     [[nodiscard]] Vec2 clampToRange(const Vec2& position) const;

@@ -1,4 +1,12 @@
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Printers.h"
+#include "engine/text/Label.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
@@ -96,6 +104,36 @@ TEST_F(EditBoxTest, ShowsPlaceholderMaskAndCaret) {
     EXPECT_FALSE(box->isCaretVisible());
 }
 
+TEST_F(EditBoxTest, LabelShowsPlaceholderOrTextInTheirColoursAndTheCaretFollowsTheText) {
+    box->setPlaceHolder("Name");
+    box->setPlaceholderFontColor(Color3B(200, 0, 0));
+    box->setFontColor(Color3B(0, 0, 200));
+    Label* label = box->getDisplayLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Name");
+    EXPECT_EQ(label->getTextColor(), Color4B(200, 0, 0, 255));
+
+    box->openKeyboard();
+    label = box->getDisplayLabel();
+    EXPECT_EQ(label->getString(), "");
+    EXPECT_EQ(label->getTextColor(), Color4B(0, 0, 200, 255));
+    float emptyCaret = box->getCaretRect().getMinX();
+    keyboard()->insertText("abc");
+    label = box->getDisplayLabel();
+    Rect caret = box->getCaretRect();
+    EXPECT_GT(caret.getMinX(), emptyCaret);
+    EXPECT_NEAR(caret.getMinX(), label->getPositionX() + label->getContentSize().width, 0.5f);
+    EXPECT_GT(caret.size.height, 0);
+
+    // A text wider than the box keeps its end, and the caret, inside the box.
+    keyboard()->insertText(std::string(60, 'w'));
+    label = box->getDisplayLabel();
+    caret = box->getCaretRect();
+    EXPECT_LE(caret.getMaxX(), box->getContentSize().width);
+    EXPECT_NEAR(label->getPositionX() + label->getContentSize().width, caret.getMinX(), 0.5f);
+    EXPECT_LT(label->getPositionX(), 0);
+}
+
 TEST_F(EditBoxTest, InputModesFilterTypedCharacters) {
     struct Case {
         const char* name;
@@ -131,12 +169,27 @@ TEST_F(EditBoxTest, SecondBoxTakesTheKeyboardAndRemovalReleasesIt) {
     EXPECT_FALSE(keyboard()->isActive());
 }
 
+/// A sprite frame of a w x h texture, in the frame cache under `name`.
+void addFrame(const std::string& name, int w, int h) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), w, h, PixelFormat::RGBA8888));
+    Texture* texture = TextureCache::shared().addImage(image, name);
+    image->release();
+    SpriteFrameCache::shared().addSpriteFrame(
+        SpriteFrame::createWithTexture(texture, Rect(0, 0, static_cast<float>(w), static_cast<float>(h))), name);
+}
+
 TEST(CheckBoxTest, ClickTogglesAndReports) {
     engine::testing::Harness harness;
     Scene* scene = harness.runScene(Scene::create());
+    addFrame("check_bg.png", 40, 40);
+    addFrame("check_cross.png", 30, 30);
     CheckBox* box = CheckBox::create("check_bg.png", "check_cross.png", Widget::TextureResType::PLIST);
     ASSERT_NE(box, nullptr);
-    box->setContentSize({40, 40});
+    EXPECT_EQ(box->getContentSize(), Size(40, 40)); // the background's
+    ASSERT_NE(box->getRendererFrontCross(), nullptr);
+    EXPECT_FALSE(box->getRendererFrontCross()->isVisible());
     box->setPosition(100, 100);
     scene->addChild(box);
     std::vector<CheckBox::EventType> events;
@@ -144,7 +197,9 @@ TEST(CheckBoxTest, ClickTogglesAndReports) {
 
     harness.tap({100, 100});
     EXPECT_TRUE(box->isSelected());
+    EXPECT_TRUE(box->getRendererFrontCross()->isVisible());
     harness.tap({100, 100});
+    EXPECT_FALSE(box->getRendererFrontCross()->isVisible());
     EXPECT_FALSE(box->isSelected());
     box->setSelected(true); // from code: no report
     EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED, CheckBox::EventType::UNSELECTED}));

@@ -50,6 +50,26 @@ TEST_F(ScrollViewTest, InnerContainerIsNeverSmallerThanTheViewAndStartsAtTheTop)
     EXPECT_EQ(button->getParent(), view->getInnerContainer());
 }
 
+TEST_F(ScrollViewTest, ScrollBarFollowsTheContentAndHidesWhenIdle) {
+    Rect top = view->getVerticalScrollBarRect();
+    EXPECT_NEAR(top.size.height, 392.0f * 400 / 1000, 0.01f); // the visible share of the track
+    EXPECT_NEAR(top.getMaxY(), 396, 0.01f);
+    EXPECT_GT(top.getMinX(), 290);
+    EXPECT_EQ(view->getHorizontalScrollBarRect().size, Size()); // content fits across
+    EXPECT_EQ(view->getScrollBarDisplayedOpacity(), 0);         // hidden until something moves
+
+    view->jumpToBottom();
+    EXPECT_NEAR(view->getVerticalScrollBarRect().getMinY(), 4, 0.01f);
+    EXPECT_EQ(view->getScrollBarDisplayedOpacity(), view->getScrollBarOpacity());
+    harness.advance(0.5f);
+    EXPECT_EQ(view->getScrollBarDisplayedOpacity(), 0);
+
+    view->setScrollBarAutoHideEnabled(false);
+    EXPECT_EQ(view->getScrollBarDisplayedOpacity(), view->getScrollBarOpacity());
+    view->setScrollBarEnabled(false);
+    EXPECT_EQ(view->getVerticalScrollBarRect().size, Size());
+}
+
 TEST_F(ScrollViewTest, ShortDragOnAButtonClicksAndDoesNotScroll) {
     // 10 points at 320 dpi is 0.03125 inch, under the cancel distance.
     harness.drag({{250, 300}, {250, 310}}, 2);
