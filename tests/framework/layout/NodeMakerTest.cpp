@@ -452,6 +452,20 @@ TEST_F(NodeMakerTest, ChildrenAlignAgainstTheirSizedParentAndRowsBeforeTheirOwnA
     EXPECT_EQ(row->getPosition(), Vec2(85, 20.5f));
 }
 
+TEST_F(NodeMakerTest, TheBenchmarkDialogBuildsEveryElement) {
+    engine::testing::LogCapture log;
+    engine::RefPtr<Node> parent = Node::create();
+    Node* dialog = tessera::makeNodeWithXml(parent.get(), "dialog_60.xml", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    Node* rows = tessera::findChildById<Node>(dialog, "rows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->getChildrenCount(), 8u);
+    for (const char* id : {"btn_close", "title", "icon_7", "btn_7", "bar_2", "dots"}) {
+        EXPECT_NE(tessera::findChildById<Node>(dialog, id), nullptr) << id;
+    }
+}
+
 TEST_F(NodeMakerTest, FindsBuiltNodesById) {
     Node* root = build(R"(<Container><Row><Label id="title" text="Hi"/></Row><Button id="ok" text="OK"/></Container>)");
     EXPECT_NE(tessera::findChildById<engine::Label>(root, "title"), nullptr);
