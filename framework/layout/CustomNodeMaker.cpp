@@ -31,8 +31,8 @@ constexpr std::array<std::string_view, 11> kWidgetsNotBuilt = {
 void logMissingWidgetOnce(const std::string& type) {
     static std::set<std::string> logged;
     if (logged.insert(type).second) {
-        engine::logAt(engine::LogLevel::Warning, "CustomNodeMaker: no '%s' widget in this build; the element makes no node",
-                      type.c_str());
+        engine::logAt(engine::LogLevel::Warning,
+                      "CustomNodeMaker: no '%s' widget in this build; the element makes no node", type.c_str());
     }
 }
 
@@ -62,8 +62,8 @@ bool mayOpen(const std::string& path, bool isFile) {
         return false;
     }
     if (isFile && std::find(open.begin(), open.end(), path) != open.end()) {
-        engine::logAt(engine::LogLevel::Error, "makeNodeWithXml: '%s' includes itself through a CustomNode; it makes no node",
-                      path.c_str());
+        engine::logAt(engine::LogLevel::Error,
+                      "makeNodeWithXml: '%s' includes itself through a CustomNode; it makes no node", path.c_str());
         return false;
     }
     return true;

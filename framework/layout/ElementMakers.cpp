@@ -120,10 +120,11 @@ SpineAnimation* createSpine(const nlohmann::json& element) {
             if (!child.is_object()) {
                 continue;
             }
-            const std::string type = child.value("type", nlohmann::json()).is_string() ? child["type"].get<std::string>()
-                                                                                       : std::string();
+            const auto found = child.find("type");
+            const std::string type = found != child.end() && found->is_string() ? found->get<std::string>() : "";
             if (type == "Animation") {
-                spine->setAnimation(getInt(child, "index", 0), getString(child, "name"), getBool(child, "repeat", true));
+                spine->setAnimation(getInt(child, "index", 0), getString(child, "name"),
+                                    getBool(child, "repeat", true));
             } else if (type == "Random") {
                 std::vector<std::string> names;
                 if (child.contains("children") && child["children"].is_array()) {

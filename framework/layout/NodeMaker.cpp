@@ -76,8 +76,12 @@ bool has(const nlohmann::json& element, const char* key) {
 const std::unordered_map<std::string, engine::ui::EditBox::InputMode>& inputModes() {
     using Mode = engine::ui::EditBox::InputMode;
     static const std::unordered_map<std::string, Mode> modes = {
-        {"ANY", Mode::ANY},       {"EMAIL_ADDRESS", Mode::EMAIL_ADDRESS}, {"NUMERIC", Mode::NUMERIC},
-        {"PHONE_NUMBER", Mode::PHONE_NUMBER}, {"URL", Mode::URL}, {"DECIMAL", Mode::DECIMAL},
+        {"ANY", Mode::ANY},
+        {"EMAIL_ADDRESS", Mode::EMAIL_ADDRESS},
+        {"NUMERIC", Mode::NUMERIC},
+        {"PHONE_NUMBER", Mode::PHONE_NUMBER},
+        {"URL", Mode::URL},
+        {"DECIMAL", Mode::DECIMAL},
         {"SINGLE_LINE", Mode::SINGLE_LINE},
     };
     return modes;
@@ -526,8 +530,8 @@ engine::Node* NodeMaker::makeCommonNode(engine::Node* parent, const nlohmann::js
         }
         return makeBuiltIn(*this, parent, element);
     } catch (const std::exception& e) {
-        engine::logAt(engine::LogLevel::Warning, "NodeMaker: a '%s' element makes no node: %s",
-                      typeOf(element).c_str(), e.what());
+        engine::logAt(engine::LogLevel::Warning, "NodeMaker: a '%s' element makes no node: %s", typeOf(element).c_str(),
+                      e.what());
         return nullptr;
     }
 }
@@ -587,15 +591,18 @@ void NodeMaker::setCommonProps(engine::Node* node, const nlohmann::json& element
 }
 
 engine::ClippingNode* NodeMaker::createClip(engine::Node* /*parent*/, const nlohmann::json& element) {
-    const nlohmann::json stencilName = element.is_object() ? element.value("stencil", nlohmann::json()) : nlohmann::json();
+    const nlohmann::json stencilName =
+        element.is_object() ? element.value("stencil", nlohmann::json()) : nlohmann::json();
     engine::Node* stencil = nullptr;
     if (stencilName.is_string()) {
         const std::string name = stencilName.get<std::string>();
-        stencil = has(element, "rect") ? static_cast<engine::Node*>(makeScale9Sprite(nullptr, name, getRect(element, "rect")))
-                                       : makeSprite(nullptr, name);
+        stencil = has(element, "rect")
+                      ? static_cast<engine::Node*>(makeScale9Sprite(nullptr, name, getRect(element, "rect")))
+                      : makeSprite(nullptr, name);
     }
     if (stencil == nullptr) {
-        engine::logAt(engine::LogLevel::Warning, "NodeMaker: a 'Clip' needs a \"stencil\" picture; '%s' cannot be loaded",
+        engine::logAt(engine::LogLevel::Warning,
+                      "NodeMaker: a 'Clip' needs a \"stencil\" picture; '%s' cannot be loaded",
                       getString(element, "stencil").c_str());
         return nullptr;
     }

@@ -72,7 +72,8 @@ bool LoadingLayer::init(const std::string& text, float delay) {
 
     content = makeNodeWithXml(this, contentLayout(), nullptr);
     if (content == nullptr) {
-        engine::logAt(engine::LogLevel::Warning, "LoadingLayer: content layout '%s' builds nothing; showing the backdrop only",
+        engine::logAt(engine::LogLevel::Warning,
+                      "LoadingLayer: content layout '%s' builds nothing; showing the backdrop only",
                       contentLayout().c_str());
     } else {
         if (auto* label = findChildById<engine::Label>(content, "label_desc")) {

@@ -30,6 +30,7 @@
 #include "framework/anim/Labels.h"
 #include "framework/anim/SpineAnimation.h"
 #include "framework/anim/TesseraProgressTimer.h"
+#include "framework/fixtures/Pictures.h"
 #include "framework/i18n/Localization.h"
 #include "framework/i18n/detail/LocalizationTesting.h"
 #include "framework/layout/CustomNodeMaker.h"
@@ -47,10 +48,9 @@
 
 #include "bridge/Maple.h"
 
-#include "framework/fixtures/Pictures.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -555,7 +555,8 @@ TEST_F(NodeMakerTest, LabelAndButtonAttributes) {
              ASSERT_NE(b->getLabel(), nullptr);
              EXPECT_EQ(b->getLabel()->getString(), "Go");
          }},
-        {"button colour background for both states", R"(<Button id="subject" text="Go" bgColor="#FF0000" size="100,40"/>)",
+        {"button colour background for both states",
+         R"(<Button id="subject" text="Go" bgColor="#FF0000" size="100,40"/>)",
          [](Node* n) {
              auto* b = dynamic_cast<tessera::FlatButton*>(n);
              EXPECT_NE(b->getColorBackground(), nullptr);
@@ -629,13 +630,15 @@ public:
 };
 
 TEST_F(NodeMakerTest, AFailingElementStopsOnlyItselfAndNothingEscapes) {
-    const nlohmann::json tree = {
-        {"type", "Container"},
-        {"children",
-         {{{"type", "Boom"}},
-          {{"type", "Container"}, {"id", "badAlign"}, {"scale", "2"}, {"children", {{{"type", "Rect"}, {"size", "1,1"}}}}},
-          {{"type", "Rect"}, {"id", "after"}, {"size", "1,1"}},
-          42}}};
+    const nlohmann::json tree = {{"type", "Container"},
+                                 {"children",
+                                  {{{"type", "Boom"}},
+                                   {{"type", "Container"},
+                                    {"id", "badAlign"},
+                                    {"scale", "2"},
+                                    {"children", {{{"type", "Rect"}, {"size", "1,1"}}}}},
+                                   {{"type", "Rect"}, {"id", "after"}, {"size", "1,1"}},
+                                   42}}};
     engine::testing::LogCapture log;
     ThrowingMaker maker;
     engine::RefPtr<Node> parent = Node::create();
@@ -679,13 +682,38 @@ TEST_F(NodeMakerTest, VersionLabelSizeAndColour) {
     }
 }
 
+TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
+    namespace fs = std::filesystem;
+    size_t built = 0;
+    for (const char* folder : {"layout", "maple/layout"}) {
+        const fs::path root = fs::path(TESSERA_SOURCE_DIR "/resources") / folder;
+        if (!fs::exists(root)) {
+            continue;
+        }
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".xml") {
+                continue;
+            }
+            const std::string path = fs::relative(entry.path(), TESSERA_SOURCE_DIR "/resources").string();
+            SCOPED_TRACE(path);
+            engine::testing::LogCapture log;
+            engine::RefPtr<Node> parent = Node::create();
+            EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, nullptr), nullptr);
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+            ++built;
+        }
+    }
+    EXPECT_GE(built, 1u);
+}
+
 TEST(NodeMakerRenderTest, EveryElementTypeOnOneScreenDrawsWithoutErrors) {
     engine::testing::Harness harness({750, 1334}, engine::testing::Harness::Backend::OffscreenGL);
     if (harness.renderer() == nullptr) {
         GTEST_SKIP() << "no offscreen GL here";
     }
     const std::vector<std::string> saved = engine::FileUtils::shared().getSearchPaths();
-    engine::FileUtils::shared().setSearchPaths({kFixtures, TESSERA_BUILD_RESOURCE_DIR "/", TESSERA_SOURCE_DIR "/resources/"});
+    engine::FileUtils::shared().setSearchPaths(
+        {kFixtures, TESSERA_BUILD_RESOURCE_DIR "/", TESSERA_SOURCE_DIR "/resources/"});
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
     {
         fixtures::FramePicture box("fixture_box", 16, 16);

@@ -45,7 +45,9 @@ protected:
         }
         return n;
     }
-    LoadingLayer* layer() const { return dynamic_cast<LoadingLayer*>(m_scene->getChildByName(LoadingLayer::kNodeName)); }
+    LoadingLayer* layer() const {
+        return dynamic_cast<LoadingLayer*>(m_scene->getChildByName(LoadingLayer::kNodeName));
+    }
 
     engine::testing::Harness m_harness;
     engine::Scene* m_scene = nullptr;
