@@ -432,10 +432,6 @@ void NodeMaker::alignNode(engine::Node* node, const nlohmann::json& element) {
     }
 }
 
-} // namespace tessera
-
-namespace tessera {
-
 engine::Sprite* makeSprite(engine::Node* parent, const std::string& name) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
     engine::Sprite* sprite =
