@@ -555,6 +555,13 @@ TEST_F(NodeMakerTest, LabelAndButtonAttributes) {
              ASSERT_NE(b->getLabel(), nullptr);
              EXPECT_EQ(b->getLabel()->getString(), "Go");
          }},
+        {"button outline size truncated",
+         R"(<Button id="subject" text="Go" outlineColor="#000000" outlineSize="2.7"/>)",
+         [](Node* n) {
+             auto* b = dynamic_cast<tessera::FlatButton*>(n);
+             ASSERT_NE(b->getLabel(), nullptr);
+             EXPECT_EQ(b->getLabel()->getOutlineSize(), 2);
+         }},
         {"button colour background for both states",
          R"(<Button id="subject" text="Go" bgColor="#FF0000" size="100,40"/>)",
          [](Node* n) {
