@@ -2,6 +2,7 @@
 
 #include "desktop/DemoScene.h"
 #include "desktop/JvmLauncher.h"
+#include "desktop/demo/ScenesDemo.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/Window.h"
@@ -37,7 +38,14 @@ public:
                                           design.width < engine::Director::kDesignWidth + 0.5f
                                               ? engine::ResolutionPolicy::FixedWidth
                                               : engine::ResolutionPolicy::FixedHeight);
-        engine::Scene* scene = m_demo == "widgets" ? createWidgetsDemoScene() : createDemoScene();
+        engine::Scene* scene = nullptr;
+        if (m_demo == "widgets") {
+            scene = createWidgetsDemoScene();
+        } else if (m_demo == "scenes" || m_demo == "scenes-tour") {
+            scene = demo::createScenesDemo(m_demo == "scenes-tour");
+        } else {
+            scene = createDemoScene();
+        }
         if (scene == nullptr) {
             return false;
         }
@@ -87,10 +95,11 @@ Options parseOptions(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
             std::string demo = argv[++i];
-            if (demo == "board" || demo == "widgets") {
+            if (demo == "board" || demo == "widgets" || demo == "scenes" || demo == "scenes-tour") {
                 options.demo = demo;
             } else {
-                engine::logAt(engine::LogLevel::Warning, "tessera-desktop: --demo wants board or widgets, not '%s'",
+                engine::logAt(engine::LogLevel::Warning,
+                              "tessera-desktop: --demo wants board, widgets, scenes or scenes-tour, not '%s'",
                               demo.c_str());
             }
         } else if (std::strcmp(argv[i], "--help") == 0) {
@@ -105,7 +114,7 @@ Options parseOptions(int argc, char** argv) {
 int run(const Options& options) {
     if (options.help) {
         engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--size WxH] "
-                    "[--no-jvm] [--java-config PATH] [--demo board|widgets]");
+                    "[--no-jvm] [--java-config PATH] [--demo board|widgets|scenes|scenes-tour]");
         return 0;
     }
     engine::mainthread::markMainThread();

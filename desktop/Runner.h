@@ -21,12 +21,13 @@ struct Options {
     bool jvm = true;
     /// The Java side's answers; empty for the packaged default.
     std::string javaConfig;
-    /// Which demo scene runs: "board" (the default) or "widgets".
+    /// Which demo scene runs: "board" (the default), "widgets", "scenes", or "scenes-tour" (plays itself).
     std::string demo = "board";
 };
 
 /// Reads `--frames N`, `--seconds S` (frames at 60 per second), `--headless`, `--screenshot FILE`,
-/// `--size WxH`, `--no-jvm`, `--java-config PATH`, `--demo board|widgets`; unknown or malformed arguments are logged and ignored.
+/// `--size WxH`, `--no-jvm`, `--java-config PATH`, `--demo NAME`; unknown or malformed arguments are logged
+/// and ignored.
 Options parseOptions(int argc, char** argv);
 /// Opens the window (or the offscreen frame), runs the app; returns the process exit code.
 int run(const Options& options);

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/KeyboardListener.h"
+#include "engine/event/TouchListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -105,6 +106,25 @@ template <typename T> engine::KeyboardListener* registerKeyboardEvents(T* node) 
     // The dispatcher drops a node's listeners with the node, so the raw pointer never outlives it.
     listener->onKeyPressed = [node](engine::KeyCode code, engine::Event* event) { node->onKeyPressed(code, event); };
     listener->onKeyReleased = [node](engine::KeyCode code, engine::Event* event) { node->onKeyReleased(code, event); };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    return listener;
+}
+
+/// Routes one-by-one touches to node->onTouchBegan / Moved / Ended / Cancelled(engine::Touch*, engine::Event*)
+/// through a touch listener bound to node (it goes with the node). Returns the listener; null for a null node.
+template <typename T> engine::TouchListener* registerTouchEvents(T* node) {
+    ENGINE_CHECK_RETURN(node != nullptr, nullptr, "registerTouchEvents: pass the node that handles the touches");
+    engine::TouchListener* listener = engine::TouchListener::create();
+    if (listener == nullptr) {
+        return nullptr;
+    }
+    // As above: the listener never outlives the node.
+    listener->onTouchBegan = [node](engine::Touch* touch, engine::Event* event) { return node->onTouchBegan(touch, event); };
+    listener->onTouchMoved = [node](engine::Touch* touch, engine::Event* event) { node->onTouchMoved(touch, event); };
+    listener->onTouchEnded = [node](engine::Touch* touch, engine::Event* event) { node->onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [node](engine::Touch* touch, engine::Event* event) {
+        node->onTouchCancelled(touch, event);
+    };
     node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     return listener;
 }

@@ -128,8 +128,9 @@ protected:
 TEST_F(EmbedScrollViewTouchTest, FindsItsEnclosingView) {
     EXPECT_EQ(inner->getParentScrollView(), outer);
     EXPECT_EQ(outer->getParentScrollView(), nullptr);
+    engine::RefPtr<tessera::EmbedScrollView> held(inner);
     inner->removeFromParent();
-    EXPECT_EQ(inner->getParentScrollView(), nullptr) << "cleared on leaving the scene";
+    EXPECT_EQ(held->getParentScrollView(), nullptr) << "cleared on leaving the scene";
 }
 
 TEST_F(EmbedScrollViewTouchTest, TheAxisTheFingerFollowsTakesTheDrag) {

@@ -12,7 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
+
+/// The test cannot go on without it (and the optimiser then knows it is not null).
+template <typename T> T* notNull(T* p) {
+    if (p == nullptr) {
+        std::abort();
+    }
+    return p;
+}
 
 using engine::Node;
 using engine::Vec2;
@@ -33,13 +43,13 @@ protected:
     }
 
     tessera::LayoutRow* makeRow(bool rtl) {
-        auto* row = tessera::make<tessera::LayoutRow>(scene, rtl);
+        auto* row = notNull(tessera::make<tessera::LayoutRow>(scene, rtl));
         row->setContentSize({300, 40});
         return row;
     }
 
     static Node* addChild(Node* row, float x) {
-        Node* child = Node::create();
+        Node* child = notNull(Node::create());
         child->setContentSize({40, 20});
         child->setAnchorPoint({0.5f, 0.5f});
         child->setPosition(x, 20);
@@ -99,7 +109,7 @@ TEST_F(LayoutRowTest, ChildrenAddedLaterLeaveEarlierOnesMirroredOnce) {
 
 TEST_F(LayoutRowTest, EmptyRowMirrorsAcrossItsParent) {
     use(L::Arabic);
-    Node* holder = Node::create();
+    Node* holder = notNull(Node::create());
     scene->addChild(holder);
     holder->setContentSize({200, 50});
     auto* row = tessera::make<tessera::LayoutRow>(holder, true);

@@ -11,7 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
+
+/// The test cannot go on without it (and the optimiser then knows it is not null).
+template <typename T> T* notNull(T* p) {
+    if (p == nullptr) {
+        std::abort();
+    }
+    return p;
+}
 
 using engine::Node;
 using engine::Size;
@@ -23,9 +33,9 @@ protected:
 
     /// A padding of (10, 5, 10, 5) around a 100 x 40 child with a centred anchor.
     tessera::Padding* makePadding() {
-        auto* padding = tessera::make<tessera::Padding>(scene);
+        auto* padding = notNull(tessera::make<tessera::Padding>(scene));
         padding->setPadding({10, 5, 10, 5});
-        child = Node::create();
+        child = notNull(Node::create());
         child->setContentSize({100, 40});
         child->setAnchorPoint({0.5f, 0.5f});
         padding->addChild(child);
@@ -69,7 +79,7 @@ TEST_F(PaddingTest, WrapsGrowsAndShrinks) {
 }
 
 TEST_F(PaddingTest, FollowsItsChildsSizeAtTheNextDraw) {
-    auto* padding = tessera::make<tessera::Padding>(scene);
+    auto* padding = notNull(tessera::make<tessera::Padding>(scene));
     padding->setPadding({10, 5, 10, 5});
     engine::testing::LogCapture quiet;
     engine::Label* label = engine::Label::createWithSystemFont("short", "", 20);
@@ -86,7 +96,7 @@ TEST_F(PaddingTest, FollowsItsChildsSizeAtTheNextDraw) {
 }
 
 TEST_F(PaddingTest, EmptyPaddingIsItsPadding) {
-    auto* padding = tessera::make<tessera::Padding>(scene);
+    auto* padding = notNull(tessera::make<tessera::Padding>(scene));
     padding->setPadding({1, 2, 3, 4});
     EXPECT_EQ(padding->getContentSize(), Size(4, 6));
     EXPECT_EQ(padding->getChildContentSize(), Size(0, 0));
