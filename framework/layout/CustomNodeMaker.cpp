@@ -1,17 +1,126 @@
 #include "framework/layout/CustomNodeMaker.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+
+#include "framework/anim/Labels.h"
+#include "framework/i18n/Localization.h"
+#include "framework/layout/LayoutValues.h"
+#include "framework/layout/XmlToJson.h"
+
+#include "bridge/Maple.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <set>
+#include <string_view>
+#include <vector>
 
 namespace tessera {
 
-engine::Node* makeNodeWithXml(engine::Node* /*parent*/, const std::string& path, const nlohmann::json& /*params*/) {
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::logAt(engine::LogLevel::Warning, "makeNodeWithXml: the layout element maker is not built yet; '%s' makes no node",
-                      path.c_str());
+namespace {
+
+// Game widgets whose classes come with their own subsystems; until then the element makes no node.
+constexpr std::array<std::string_view, 11> kWidgetsNotBuilt = {
+    "MaskDialog",     "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "Drawer",         "LevelProgress",
+    "PointsProgress", "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
+};
+
+void logMissingWidgetOnce(const std::string& type) {
+    static std::set<std::string> logged;
+    if (logged.insert(type).second) {
+        engine::logAt(engine::LogLevel::Warning,
+                      "CustomNodeMaker: no '%s' widget in this build; the element makes no node", type.c_str());
+    }
+}
+
+engine::Node* makeVersion(const nlohmann::json& element) {
+    const float size = element.contains("fontSize") ? static_cast<float>(getInt(element, "fontSize", 0)) : 30.0f;
+    return makeBoldLabel(nullptr, L_STR("Version ") + maple::getVersion(), size, getColor(element, "color"));
+}
+
+// The documents being built, outermost first: "CustomNode" nesting is bounded by depth and by path.
+std::vector<std::string>& openDocuments() {
+    static std::vector<std::string> open;
+    return open;
+}
+
+struct OpenDocument {
+    explicit OpenDocument(const std::string& path) { openDocuments().push_back(path); }
+    ~OpenDocument() { openDocuments().pop_back(); }
+    OpenDocument(const OpenDocument&) = delete;
+    OpenDocument& operator=(const OpenDocument&) = delete;
+};
+
+bool mayOpen(const std::string& path, bool isFile) {
+    const std::vector<std::string>& open = openDocuments();
+    if (static_cast<int>(open.size()) >= kMaxLayoutNesting) {
+        engine::logAt(engine::LogLevel::Error, "makeNodeWithXml: layouts nest deeper than %d at '%s'; it makes no node",
+                      kMaxLayoutNesting, path.c_str());
+        return false;
+    }
+    if (isFile && std::find(open.begin(), open.end(), path) != open.end()) {
+        engine::logAt(engine::LogLevel::Error,
+                      "makeNodeWithXml: '%s' includes itself through a CustomNode; it makes no node", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+engine::Node* build(engine::Node* parent, const nlohmann::json& tree) {
+    try {
+        CustomNodeMaker maker;
+        return maker.makeNode(parent, tree);
+    } catch (const std::exception& e) {
+        engine::logAt(engine::LogLevel::Error, "makeNodeWithXml: building stopped: %s", e.what());
+    } catch (...) {
+        engine::logAt(engine::LogLevel::Error, "makeNodeWithXml: building stopped by an unknown error");
     }
     return nullptr;
+}
+
+} // namespace
+
+engine::Node* CustomNodeMaker::makeNode(engine::Node* parent, const nlohmann::json& element) {
+    return NodeMaker::makeNode(parent, element);
+}
+
+engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
+    // A type that is not a string matches nothing; element is an object here (makeNode checks).
+    const auto found = element.find("type");
+    if (found == element.end() || !found->is_string()) {
+        return nullptr;
+    }
+    const std::string& type = found->get_ref<const std::string&>();
+    if (std::find(kWidgetsNotBuilt.begin(), kWidgetsNotBuilt.end(), type) != kWidgetsNotBuilt.end()) {
+        logMissingWidgetOnce(type);
+        return nullptr;
+    }
+    if (type == "Version") {
+        return makeVersion(element);
+    }
+    if (type == "CustomNode") {
+        return makeNodeWithXml(nullptr, getString(element, "src"), nullptr);
+    }
+    return nullptr;
+}
+
+engine::Node* makeNodeWithXml(engine::Node* parent, const std::string& path, const nlohmann::json& params) {
+    if (!mayOpen(path, true)) {
+        return nullptr;
+    }
+    OpenDocument open(path);
+    return build(parent, xmlToJson(path, params));
+}
+
+engine::Node* makeNodeWithXmlData(engine::Node* parent, const std::string& xml, const nlohmann::json& params) {
+    if (!mayOpen("(text)", false)) {
+        return nullptr;
+    }
+    OpenDocument open("");
+    return build(parent, xmlDataToJson(xml, params));
 }
 
 } // namespace tessera

@@ -9,7 +9,7 @@
 
 #include "framework/i18n/Localization.h"
 #include "framework/i18n/detail/LocalizationTesting.h"
-#include "framework/layout/NodeMaker.h"
+#include "framework/layout/CustomNodeMaker.h"
 #include "framework/layout/detail/AlignMath.h"
 #include "framework/util/DeviceHelpers.h"
 
@@ -58,7 +58,7 @@ protected:
         if (prepare) {
             prepare(f.child);
         }
-        tessera::NodeMaker().alignNode(f.child, element);
+        tessera::CustomNodeMaker().alignNode(f.child, element);
         return f.child->getPosition();
     }
 
@@ -133,12 +133,12 @@ TEST_F(AlignNodeTest, ParentSizeComesFromTheNearestAncestorWithASize) {
     child->setContentSize({10, 10});
     child->setAnchorPoint({0.5f, 0.5f});
     empty->addChild(child);
-    tessera::NodeMaker().alignNode(child, {{"align", "center"}});
+    tessera::CustomNodeMaker().alignNode(child, {{"align", "center"}});
     EXPECT_EQ(child->getPosition(), Vec2(150, 100));
     EXPECT_EQ(tessera::getParentSize(child), Size(300, 200));
 
     grand->setContentSize({0, 0});
-    tessera::NodeMaker().alignNode(child, {{"align", "rightTop"}});
+    tessera::CustomNodeMaker().alignNode(child, {{"align", "rightTop"}});
     EXPECT_EQ(child->getPosition(), Vec2(745, 1329)) << "no ancestor has a size: the visible size";
     EXPECT_EQ(tessera::getParentSize(child), Size(0, 0));
 }
@@ -169,7 +169,7 @@ TEST(AlignOffsetTest, TallPhonesAndTabletsUseTheirOwnOffsets) {
         SCOPED_TRACE(c.name);
         engine::testing::Harness harness(c.frame);
         Fixture f;
-        tessera::NodeMaker().alignNode(f.child, c.element);
+        tessera::CustomNodeMaker().alignNode(f.child, c.element);
         EXPECT_EQ(f.child->getPositionY(), c.y);
     }
 }
