@@ -162,12 +162,12 @@ std::vector<std::vector<IVec2>> cut(const CellSet& cells, int count) {
     return pieces;
 }
 
-engine::RefPtr<TangramPuzzleData> makePuzzle(const TangramImage& image, const json& spec) {
-    const int ax = spec.at("at").at(0).get<int>();
-    const int ay = spec.at("at").at(1).get<int>();
-    const int w = spec.at("size").at(0).get<int>();
-    const int h = spec.at("size").at(1).get<int>();
-    const int count = spec.at("pieces").get<int>();
+engine::RefPtr<TangramPuzzleData> makePuzzle(const TangramImage& image, const json& entry) {
+    const int ax = entry.at("at").at(0).get<int>();
+    const int ay = entry.at("at").at(1).get<int>();
+    const int w = entry.at("size").at(0).get<int>();
+    const int h = entry.at("size").at(1).get<int>();
+    const int count = entry.at("pieces").get<int>();
     if (ax < 0 || ay < 0 || ax > 255 || ay > 255 || w < 1 || h < 1 || w > 16 || h > 16 ||
         ax + w > image.getWidth() || ay + h > image.getHeight()) {
         throw Failure("puzzle rectangle must lie in the picture and be at most 16 by 16");
@@ -259,9 +259,9 @@ int run(const std::string& sourcePath, const std::string& outPath) {
         data->release();
         data->setImage(image.get());
         int index = 0;
-        for (const json& spec : picture.at("puzzles")) {
+        for (const json& entry : picture.at("puzzles")) {
             try {
-                data->addSubPuzzle(makePuzzle(*image, spec).get());
+                data->addSubPuzzle(makePuzzle(*image, entry).get());
             } catch (const Failure& e) {
                 throw Failure("picture " + std::to_string(id) + " puzzle " + std::to_string(index) + ": " + e.what());
             }

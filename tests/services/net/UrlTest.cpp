@@ -73,8 +73,8 @@ const ParseCase kParseCases[] = {
     {"rfc tel", "tel:+1-816-555-1212", "tel", "", "", -1, "", "+1-816-555-1212", {}, "", "tel:+1-816-555-1212"},
     {"rfc telnet", "telnet://192.0.2.16:80/", "telnet", "", "192.0.2.16", 4, "80", "/", {}, "",
      "telnet://192.0.2.16:80/"},
-    {"rfc urn cannot be rebuilt", "urn:oasis:names:specification:docbook:dtd:xml:4.1.2", "urn", "", "", -1, "",
-     "oasis:names:specification:docbook:dtd:xml:4.1.2", {}, "",
+    {"rfc urn cannot be rebuilt", "urn:oasis:names:tc:docbook:dtd:xml:4.1.2", "urn", "", "", -1, "",
+     "oasis:names:tc:docbook:dtd:xml:4.1.2", {}, "",
      "The first segment of the relative path can't contain ':'", true},
 
     // Normalisation of RFC 3986, 6.2.2 and 5.2.4.
