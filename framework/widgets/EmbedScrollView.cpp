@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/event/Touch.h"
 #include "framework/layout/LayoutValues.h"
+#include "framework/widgets/detail/FlagScope.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,18 +13,7 @@ namespace tessera {
 
 namespace {
 
-/// Sets a flag for the length of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
+using detail::FlagScope;
 
 bool has(const nlohmann::json& node, const char* key) { return node.is_object() && node.contains(key); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "framework/widgets/TableViewDataSource.h"
+#include "framework/widgets/detail/FlagScope.h"
 
 #include <algorithm>
 
@@ -9,18 +10,7 @@ namespace tessera {
 
 namespace {
 
-/// Sets a flag for the length of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
+using detail::FlagScope;
 
 } // namespace
 
