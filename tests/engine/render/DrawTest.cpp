@@ -1,5 +1,6 @@
 // Offscreen GL: what the nodes draw, read back at a few points.
 #include "RenderFixtures.h"
+#include "support/OffscreenPixelTest.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
@@ -27,21 +28,8 @@ namespace {
 using namespace fixtures;
 using engine::Vec2;
 
-constexpr int kTolerance = 8;
-
-/// World points equal frame pixels: a 200 x 200 frame and design area.
-class DrawTest : public ::testing::Test {
+class DrawTest : public testsupport::OffscreenPixelTest {
 protected:
-    void SetUp() override {
-        if (harness.renderer() == nullptr) {
-            GTEST_SKIP() << "no offscreen GL context on this machine";
-        }
-        harness.director()->setDesignResolutionSize(200, 200, engine::ResolutionPolicy::ExactFit);
-        harness.renderer()->setClearColor({0, 0, 0, 1});
-        scene = engine::Scene::create();
-        harness.runScene(scene.get());
-    }
-
     engine::Texture* texture(const std::string& key, int w, int h, const PixelFn& fn) {
         engine::RefPtr<engine::Image> image = makeImage(w, h, fn);
         return engine::TextureCache::shared().addImage(image.get(), key);
@@ -55,16 +43,9 @@ protected:
     void expectPixels(const std::vector<Probe>& probes) {
         harness.step();
         for (const Probe& p : probes) {
-            Rgba got = harness.pixelAt(p.at);
-            EXPECT_TRUE(std::abs(got.r - p.want.r) <= kTolerance && std::abs(got.g - p.want.g) <= kTolerance &&
-                        std::abs(got.b - p.want.b) <= kTolerance)
-                << "at (" << p.at.x << ", " << p.at.y << "): got " << int(got.r) << "," << int(got.g) << ","
-                << int(got.b) << " want " << int(p.want.r) << "," << int(p.want.g) << "," << int(p.want.b);
+            expectPixel("", p.at, p.want);
         }
     }
-
-    engine::testing::Harness harness{{200, 200}, engine::testing::Harness::Backend::OffscreenGL};
-    engine::RefPtr<engine::Scene> scene;
 };
 
 constexpr Rgba kBlack{0, 0, 0, 255};

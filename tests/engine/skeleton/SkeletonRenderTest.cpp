@@ -1,5 +1,6 @@
 // Offscreen GL: where and how a skeleton's attachments land on screen.
 #include "engine/render/RenderFixtures.h"
+#include "support/OffscreenPixelTest.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -40,23 +41,19 @@ const char* kSkeleton = R"({
 })";
 
 constexpr Rgba kBlack{0, 0, 0, 255};
-constexpr int kTolerance = 8;
 
 // World points equal frame pixels; the rig stands at (60, 100), so its 64 x 64 quad spans 28..92, 68..132.
-class SkeletonRenderTest : public ::testing::Test {
+class SkeletonRenderTest : public testsupport::OffscreenPixelTest {
 protected:
     void SetUp() override {
-        if (harness.renderer() == nullptr) {
-            GTEST_SKIP() << "no offscreen GL context on this machine";
+        OffscreenPixelTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        harness.director()->setDesignResolutionSize(200, 200, engine::ResolutionPolicy::ExactFit);
-        harness.renderer()->setClearColor({0, 0, 0, 1});
         std::string dir = harness.getWritablePath().string() + "/";
         ASSERT_TRUE(writePng(dir + "quad.png", 64, 64, quadrants));
         std::ofstream(dir + "quad.atlas") << kAtlas;
         std::ofstream(dir + "quad.json") << kSkeleton;
-        scene = engine::Scene::create();
-        harness.runScene(scene);
         parent = engine::Node::create();
         scene->addChild(parent);
         rig = engine::SkeletonAnimation::createWithJsonFile(dir + "quad.json", dir + "quad.atlas");
@@ -73,16 +70,10 @@ protected:
     void expectPixels(const std::vector<Probe>& probes) {
         harness.step();
         for (const Probe& p : probes) {
-            Rgba got = harness.pixelAt(p.at);
-            EXPECT_TRUE(std::abs(got.r - p.want.r) <= kTolerance && std::abs(got.g - p.want.g) <= kTolerance &&
-                        std::abs(got.b - p.want.b) <= kTolerance)
-                << p.what << " at (" << p.at.x << ", " << p.at.y << "): got " << int(got.r) << "," << int(got.g) << ","
-                << int(got.b) << " want " << int(p.want.r) << "," << int(p.want.g) << "," << int(p.want.b);
+            expectPixel(p.what, p.at, p.want);
         }
     }
 
-    engine::testing::Harness harness{{200, 200}, engine::testing::Harness::Backend::OffscreenGL};
-    engine::Scene* scene = nullptr;
     engine::Node* parent = nullptr;
     engine::SkeletonAnimation* rig = nullptr;
 };

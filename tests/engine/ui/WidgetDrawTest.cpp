@@ -1,4 +1,6 @@
 // Offscreen GL: what the widgets draw, read back at a few points.
+#include "support/OffscreenPixelTest.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ColorLayer.h"
@@ -21,19 +23,8 @@ constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 
-/// World points equal frame pixels: a 200 x 200 frame and design area, cleared to black.
-class WidgetDrawTest : public ::testing::Test {
+class WidgetDrawTest : public testsupport::OffscreenPixelTest {
 protected:
-    void SetUp() override {
-        if (harness.renderer() == nullptr) {
-            GTEST_SKIP() << "no offscreen GL context on this machine";
-        }
-        harness.director()->setDesignResolutionSize(200, 200, engine::ResolutionPolicy::ExactFit);
-        harness.renderer()->setClearColor({0, 0, 0, 1});
-        scene = engine::Scene::create();
-        harness.runScene(scene.get());
-    }
-
     struct Probe {
         const char* what;
         Vec2 at;
@@ -42,16 +33,9 @@ protected:
     void expectPixels(const std::vector<Probe>& probes) {
         harness.step();
         for (const Probe& p : probes) {
-            Rgba got = harness.pixelAt(p.at);
-            EXPECT_TRUE(std::abs(got.r - p.want.r) <= 8 && std::abs(got.g - p.want.g) <= 8 &&
-                        std::abs(got.b - p.want.b) <= 8)
-                << p.what << " at (" << p.at.x << ", " << p.at.y << "): got " << int(got.r) << "," << int(got.g)
-                << "," << int(got.b);
+            expectPixel(p.what, p.at, p.want);
         }
     }
-
-    engine::testing::Harness harness{{200, 200}, engine::testing::Harness::Backend::OffscreenGL};
-    engine::RefPtr<engine::Scene> scene;
 };
 
 TEST_F(WidgetDrawTest, ScrollViewDrawsNothingOfAChildOutsideTheView) {
