@@ -1,4 +1,4 @@
-#include "JavaSide.h"
+#include "tests/support/JavaSide.h"
 
 #include "bridge/Maple.h"
 #include "engine/jni/JniHelper.h"

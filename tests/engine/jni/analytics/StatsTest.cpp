@@ -1,4 +1,4 @@
-#include "JavaSide.h"
+#include "tests/support/JavaSide.h"
 
 #include "analytics/Stats.h"
 #include "bridge/RoutingKeys.h"
