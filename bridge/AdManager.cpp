@@ -28,14 +28,29 @@ constexpr std::time_t kSecondsPerDay = 86400;
 
 // Index = unit; an empty name is no placement.
 constexpr std::array<const char*, 18> kPlacementNames = {
-    "",         "game_enter",   "game_finish", "level_up", "bv_enter",    "bv_done",
-    "tetris_level_up", "tetris_game_done", "", "level_up_coins", "tetris_level_up_coins", "revive",
-    "add_rotate", "shop",       "tangram",     "big_finish", "add_brick_hint", "piggy_bank",
+    "",
+    "game_enter",
+    "game_finish",
+    "level_up",
+    "bv_enter",
+    "bv_done",
+    "tetris_level_up",
+    "tetris_game_done",
+    "",
+    "level_up_coins",
+    "tetris_level_up_coins",
+    "revive",
+    "add_rotate",
+    "shop",
+    "tangram",
+    "big_finish",
+    "add_brick_hint",
+    "piggy_bank",
 };
 
 const char* placementName(kAdUnit unit) {
     return unit >= 0 && static_cast<size_t>(unit) < kPlacementNames.size() ? kPlacementNames[static_cast<size_t>(unit)]
-                                                                            : "";
+                                                                           : "";
 }
 
 const char* intervalKey(kAdUnit unit) {

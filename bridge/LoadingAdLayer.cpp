@@ -64,8 +64,8 @@ bool LoadingAdLayer::init() {
         return false;
     }
     tessera::make<tessera::ShallowTouches>(this);
-    if (auto* loader = tessera::make<tessera::SpineAnimation>(this, "spine/video_loading.json",
-                                                               "spine/video_loading.atlas")) {
+    if (auto* loader =
+            tessera::make<tessera::SpineAnimation>(this, "spine/video_loading.json", "spine/video_loading.atlas")) {
         loader->setPosition(tessera::getCenter(this));
         loader->setAnimation(1, "animation", true);
         loader->getSkeletonNode()->setTimeScale(1.5f);

@@ -14,8 +14,7 @@ namespace bridge::detail {
 
 /// Calls `call` on each listener of a copy of `live`, skipping one that left `live` meanwhile; one added
 /// meanwhile waits for the next notification. So a listener may remove itself or add another.
-template <typename Listener, typename Call>
-void notifyEach(const std::vector<Listener*>& live, Call call) {
+template <typename Listener, typename Call> void notifyEach(const std::vector<Listener*>& live, Call call) {
     const std::vector<Listener*> snapshot = live;
     for (Listener* listener : snapshot) {
         if (std::find(live.begin(), live.end(), listener) != live.end()) {
@@ -25,8 +24,7 @@ void notifyEach(const std::vector<Listener*>& live, Call call) {
 }
 
 /// Removes the first entry equal to `listener`, keeping the order of the rest.
-template <typename Listener>
-void removeFirst(std::vector<Listener*>& live, Listener* listener) {
+template <typename Listener> void removeFirst(std::vector<Listener*>& live, Listener* listener) {
     auto it = std::find(live.begin(), live.end(), listener);
     if (it != live.end()) {
         live.erase(it);

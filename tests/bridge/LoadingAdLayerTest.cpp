@@ -61,7 +61,9 @@ protected:
         button->addClickEventListener([this](engine::Ref*) { ++clicks; });
         scene->addChild(button);
         auto* keys = engine::KeyboardListener::create();
-        keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) { backs += static_cast<int>(code) == 6 ? 1 : 0; };
+        keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
+            backs += static_cast<int>(code) == 6 ? 1 : 0;
+        };
         scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
     }
     void TearDown() override {
@@ -145,7 +147,8 @@ TEST_F(LoadingAdLayerTest, DismissDuringTheFadeInFadesFromWhereItIsAndRemovesIt)
 }
 
 TEST_F(LoadingAdLayerTest, WithoutTheSkeletonFilesItStillDimsAndBlocks) {
-    engine::FileUtils::shared().setSearchPaths({TESSERA_BUILD_RESOURCE_DIR "/", harness.getWritablePath().string() + "/"});
+    engine::FileUtils::shared().setSearchPaths(
+        {TESSERA_BUILD_RESOURCE_DIR "/", harness.getWritablePath().string() + "/"});
     engine::testing::LogCapture log;
     LoadingAdLayer::show();
     ASSERT_NE(layer(), nullptr);
@@ -221,7 +224,8 @@ TEST(LoadingAdLayerRenderTest, DimsTheSceneAndDrawsTheLoader) {
     for (float dx = -60; dx <= 60 && !loaderDrawn; dx += 2) {
         for (float dy = -60; dy <= 60 && !loaderDrawn; dy += 2) {
             const engine::Image::Rgba p = harness.pixelAt({375 + dx, 667 + dy});
-            loaderDrawn = std::abs(p.r - corner.r) > 30 || std::abs(p.g - corner.g) > 30 || std::abs(p.b - corner.b) > 30;
+            loaderDrawn =
+                std::abs(p.r - corner.r) > 30 || std::abs(p.g - corner.g) > 30 || std::abs(p.b - corner.b) > 30;
         }
     }
     EXPECT_TRUE(loaderDrawn) << "nothing drawn in the middle";

@@ -10,8 +10,7 @@ namespace testsupport {
 
 namespace {
 
-template <void (AdManager::*Answer)()>
-void JNICALL forward(JNIEnv*, jclass) {
+template <void (AdManager::*Answer)()> void JNICALL forward(JNIEnv*, jclass) {
     (AdManager::shared()->*Answer)();
 }
 
@@ -43,22 +42,21 @@ void* fn(auto* function) {
 
 bool registerAdNatives() {
     const bool provider = engine::JvmHost::registerNatives(
-        "com/vexlo/ad/AdProvider",
-        {{"isRewardAd", "(I)Z", fn(&isRewardAd)},
-         {"onRewardAdStarted", "()V", fn(&forward<&AdManager::onRewardAdStarted>)},
-         {"onRewardAdShowing", "()V", fn(&forward<&AdManager::onRewardAdShowing>)},
-         {"onRewardAdCompleted", "()V", fn(&forward<&AdManager::onRewardAdCompleted>)},
-         {"onRewardAdClosed", "()V", fn(&forward<&AdManager::onRewardAdClosed>)},
-         {"onRewardAdFailed", "()V", fn(&forward<&AdManager::onRewardAdFailed>)},
-         {"onInterstitialShowing", "()V", fn(&forward<&AdManager::onInterstitialShowing>)},
-         {"onInterstitialClosed", "()V", fn(&forward<&AdManager::onInterstitialClosed>)}});
-    const bool openAd = engine::JvmHost::registerNatives(
-        "com/vexlo/ad/OpenAd",
-        {{"onOpenAdShowing", "()V", fn(&touchManager)}, {"onOpenAdClosed", "()V", fn(&touchManager)}});
-    const bool ads = engine::JvmHost::registerNatives("com/vexlo/ad/MapleAds",
-                                                      {{"isAdEnabled", "()Z", fn(&isAdEnabled)},
-                                                       {"canShowOpenAd", "()I", fn(&canShowOpenAd)},
-                                                       {"getInstalledDays", "()I", fn(&getInstalledDays)}});
+        "com/vexlo/ad/AdProvider", {{"isRewardAd", "(I)Z", fn(&isRewardAd)},
+                                    {"onRewardAdStarted", "()V", fn(&forward<&AdManager::onRewardAdStarted>)},
+                                    {"onRewardAdShowing", "()V", fn(&forward<&AdManager::onRewardAdShowing>)},
+                                    {"onRewardAdCompleted", "()V", fn(&forward<&AdManager::onRewardAdCompleted>)},
+                                    {"onRewardAdClosed", "()V", fn(&forward<&AdManager::onRewardAdClosed>)},
+                                    {"onRewardAdFailed", "()V", fn(&forward<&AdManager::onRewardAdFailed>)},
+                                    {"onInterstitialShowing", "()V", fn(&forward<&AdManager::onInterstitialShowing>)},
+                                    {"onInterstitialClosed", "()V", fn(&forward<&AdManager::onInterstitialClosed>)}});
+    const bool openAd =
+        engine::JvmHost::registerNatives("com/vexlo/ad/OpenAd", {{"onOpenAdShowing", "()V", fn(&touchManager)},
+                                                                 {"onOpenAdClosed", "()V", fn(&touchManager)}});
+    const bool ads =
+        engine::JvmHost::registerNatives("com/vexlo/ad/MapleAds", {{"isAdEnabled", "()Z", fn(&isAdEnabled)},
+                                                                   {"canShowOpenAd", "()I", fn(&canShowOpenAd)},
+                                                                   {"getInstalledDays", "()I", fn(&getInstalledDays)}});
     return provider && openAd && ads;
 }
 

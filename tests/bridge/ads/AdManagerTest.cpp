@@ -1,3 +1,5 @@
+#include "bridge/AdManager.h"
+
 #include "AdsFixture.h"
 
 #include "engine/io/KeyValueStore.h"
@@ -7,7 +9,6 @@
 #include "framework/scene/DialogBase.h"
 #include "framework/scene/NodeTemplates.h"
 
-#include "bridge/AdManager.h"
 #include "bridge/LoadingAdLayer.h"
 #include "bridge/RoutingKeys.h"
 
@@ -116,7 +117,12 @@ TEST_F(AdManagerTest, InterstitialsFollowTheirGroupsIntervalSinceTheLastAd) {
          },
          true},
         {"shown at 231 s", 231, [this] { frames(4); }, false},
-        {"a rewarded video starts at 400 s", 400, [this, ads] { ads->show(13); frames(1); }, false},
+        {"a rewarded video starts at 400 s", 400,
+         [this, ads] {
+             ads->show(13);
+             frames(1);
+         },
+         false},
         {"an interstitial inside the interval after it is capped", 430, show(6), false},
         {"the video closes at 450 s", 450, [this] { frames(3); }, false},
         {"and the interval counts from its start only", 461, show(7), true},
@@ -151,10 +157,9 @@ TEST_F(AdManagerTest, InterstitialsFollowTheirGroupsIntervalSinceTheLastAd) {
 }
 
 TEST_F(AdManagerTest, EachInterstitialUnitReadsTheIntervalOfItsGroup) {
-    const std::pair<kAdUnit, const char*> kUnits[] = {{1, "enter_ad_interval"}, {2, "done_ad_interval"},
-                                                      {3, "lvup_ad_interval"},  {4, "enter_ad_interval"},
-                                                      {5, "done_ad_interval"},  {6, "done_ad_interval"},
-                                                      {7, "done_ad_interval"}};
+    const std::pair<kAdUnit, const char*> kUnits[] = {
+        {1, "enter_ad_interval"}, {2, "done_ad_interval"}, {3, "lvup_ad_interval"}, {4, "enter_ad_interval"},
+        {5, "done_ad_interval"},  {6, "done_ad_interval"}, {7, "done_ad_interval"}};
     for (const auto& [unit, key] : kUnits) {
         SCOPED_TRACE(unit);
         JavaSide::set("intConfig", json{{"enter_ad_interval", 0}, {"lvup_ad_interval", 0}, {"done_ad_interval", 0}});
@@ -183,7 +188,16 @@ TEST_F(AdManagerTest, RewardedVideosPayAndTellTheListenersOnlyWhenCompleted) {
         {"a rotate prop", 12, true, "completed", 0, 1, 0, {"first:12", "second:12"}, false, 0, completed},
         {"a brick hint", 16, true, "completed", 0, 0, 1, {"first:16", "second:16"}, false, 0, completed},
         {"a finished picture", 15, true, "completed", 300, 0, 0, {"first:15", "second:15"}, false, 0, completed},
-        {"the revive, paid by its dialog", 11, true, "completed", 0, 0, 0, {"first:11", "second:11"}, false, 0,
+        {"the revive, paid by its dialog",
+         11,
+         true,
+         "completed",
+         0,
+         0,
+         0,
+         {"first:11", "second:11"},
+         false,
+         0,
          completed},
         {"closed early", 11, false, "closed_early", 0, 0, 0, {}, true, 0, json::array({"show", "showing"})},
         {"failed", 14, false, "failed", 0, 0, 0, {}, true, 1, json::array()},

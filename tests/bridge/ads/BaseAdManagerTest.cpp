@@ -1,3 +1,5 @@
+#include "bridge/BaseAdManager.h"
+
 #include "AdsFixture.h"
 
 #include "engine/testing/LogCapture.h"
@@ -6,8 +8,6 @@
 #include "framework/scene/NodeTemplates.h"
 #include "framework/widgets/LoadingLayer.h"
 
-#include "bridge/BaseAdManager.h"
-
 #include <map>
 #include <memory>
 
@@ -15,9 +15,9 @@ namespace {
 
 using adstest::AdsTest;
 using nlohmann::json;
-using testing_jni::JavaSide;
 using tessera::exp::BaseAdManager;
 using tessera::exp::LoadingLayer;
+using testing_jni::JavaSide;
 
 /// Names each unit "Ad_<unit>", writes down what it pays and caps interstitials while `capped`.
 class TestAdManager final : public BaseAdManager {
@@ -113,9 +113,9 @@ TEST_F(BaseAdManagerTest, RewardedVideosPayOnlyWhenCompletedAndTellEveryListener
     ads->removeAdListener(&second);
     ads->removeAdListener(&second);
     ads->notifyRewardFailed();
-    EXPECT_EQ(first.heard, (std::vector<std::string>{"failed:13", "received:14", "interstitialShowing",
-                                                     "interstitialClosed", "openAdShowing", "openAdClosed",
-                                                     "failed:14"}));
+    EXPECT_EQ(first.heard,
+              (std::vector<std::string>{"failed:13", "received:14", "interstitialShowing", "interstitialClosed",
+                                        "openAdShowing", "openAdClosed", "failed:14"}));
     EXPECT_EQ(second.heard.size(), 6u);
 }
 

@@ -1,5 +1,4 @@
 #include "../EconomyFixture.h"
-
 #include "tests/support/JavaSide.h"
 
 #include "economy/DailyTaskManager.h"
@@ -96,7 +95,8 @@ TEST_F(EconomyEventsTest, DailyTasksReportGoalsAndClaimsByTheirNumber) {
     manager->onGotScore(9000);
     EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Daily_task_reach_goal_2")}));
     manager->onGotScore(12000);
-    EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Daily_task_reach_goal_3"), event("Daily_task_reach_goal_4")}));
+    EXPECT_EQ(JavaSide::takeEvents(),
+              json::array({event("Daily_task_reach_goal_3"), event("Daily_task_reach_goal_4")}));
 
     ASSERT_TRUE(manager->getTasks().at(2)->collectReward());
     EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Coin_collect", 50), event("Daily_task_collect_goal_3")}));
