@@ -32,8 +32,9 @@ bool DeleteDataDialog::init(int page) {
 
 void DeleteDataDialog::makeContent() {
     bgOpacity = 178;
-    content = shell_detail::makeSkinnedLayout(m_page == kWarningPage ? "layout/settings/delete_data_dialog.xml"
-                                                                     : "layout/settings/delete_data_confirm_dialog.xml");
+    content =
+        shell_detail::makeSkinnedLayout(m_page == kWarningPage ? "layout/settings/delete_data_dialog.xml"
+                                                               : "layout/settings/delete_data_confirm_dialog.xml");
     if (content == nullptr) {
         return;
     }

@@ -49,7 +49,8 @@ engine::Node* makeVersion(const nlohmann::json& element) {
 bool isSizeText(const std::string& text) {
     std::vector<std::string> parts;
     split(text, ',', std::back_inserter(parts));
-    return (parts.size() == 1 || parts.size() == 2) && std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
+    return (parts.size() == 1 || parts.size() == 2) &&
+           std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
                char* end = nullptr;
                std::strtod(part.c_str(), &end);
                const bool read = end != part.c_str();
