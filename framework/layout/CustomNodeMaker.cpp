@@ -8,8 +8,11 @@
 #include "framework/i18n/Localization.h"
 #include "framework/layout/LayoutValues.h"
 #include "framework/layout/XmlToJson.h"
+#include "framework/scene/NodeTemplates.h"
 
 #include "bridge/Maple.h"
+#include "classic/Drawer.h"
+#include "classic/Metrics.h"
 
 #include <algorithm>
 #include <array>
@@ -23,8 +26,8 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 11> kWidgetsNotBuilt = {
-    "MaskDialog",     "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "Drawer",         "LevelProgress",
+constexpr std::array<std::string_view, 10> kWidgetsNotBuilt = {
+    "MaskDialog",     "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",
     "PointsProgress", "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
 };
 
@@ -97,6 +100,10 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     if (std::find(kWidgetsNotBuilt.begin(), kWidgetsNotBuilt.end(), type) != kWidgetsNotBuilt.end()) {
         logMissingWidgetOnce(type);
         return nullptr;
+    }
+    if (type == "Drawer") {
+        // The classic tray, built for the board's cell size; a failed init makes no node.
+        return tessera::create<Drawer>(Metrics().cellSize);
     }
     if (type == "Version") {
         return makeVersion(element);

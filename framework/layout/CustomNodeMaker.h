@@ -15,8 +15,8 @@ namespace tessera {
 /// The game's node maker: the built-in elements plus the game's own widgets and "CustomNode", which
 /// nests another layout document. Stateless; main thread only.
 ///
-/// Game widgets whose classes are not in this build yet ("MaskDialog", the coin HUDs, "Drawer",
-/// "LevelProgress", "PointsProgress", "PiggyBank", "PiggyBankButton", "Avatar", "PointsUpButton") make no
+/// "Drawer" makes the classic tray. Game widgets whose classes are not in this build yet ("MaskDialog", the coin
+/// HUDs, "LevelProgress", "PointsProgress", "PiggyBank", "PiggyBankButton", "Avatar", "PointsUpButton") make no
 /// node, logged once per type, as a widget whose init fails.
 class CustomNodeMaker : public NodeMaker {
 public:
