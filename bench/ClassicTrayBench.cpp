@@ -34,8 +34,8 @@ struct Tray {
         drawer = tessera::make<Drawer>(scene.get(), 70);
         drawer->board = &board;
         drawer->autoRefill = false;
-        drawer->restoreShapes(
-            std::vector<ShapeSaveData>{{0, 1, 0, "111-010"}, {1, 1, 0, "11111"}, {2, 1, 0, "111-111-111"}, {100, 1, 0, "11-11"}});
+        drawer->restoreShapes(std::vector<ShapeSaveData>{
+            {0, 1, 0, "111-010"}, {1, 1, 0, "11111"}, {2, 1, 0, "111-111-111"}, {100, 1, 0, "11-11"}});
     }
 
     engine::testing::TempDir dir;

@@ -14,9 +14,9 @@ BlockDecorManager* BlockDecorManager::shared() {
 int BlockDecorManager::decorCount() const {
     const int count = classic_detail::skinInt("blockDecorCount", 1);
     if (count < 1) {
-        classic_detail::warnOncePerSkin(
-            "decorCount", "[Blocks] the skin '" + classic_detail::skinString("name") + "' has blockDecorCount " +
-                              std::to_string(count) + "; it is read as 1");
+        classic_detail::warnOncePerSkin("decorCount", "[Blocks] the skin '" + classic_detail::skinString("name") +
+                                                          "' has blockDecorCount " + std::to_string(count) +
+                                                          "; it is read as 1");
         return 1;
     }
     return count;

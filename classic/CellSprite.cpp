@@ -181,8 +181,12 @@ void CellSprite::runClearAnim(int index, int lineStyle, int pieceDecor) {
     const engine::Vec2 control(start.x + static_cast<float>(dx) / 2, start.y + static_cast<float>(rise));
     const engine::Vec2 end(start.x + static_cast<float>(dx), start.y - tessera::getScreenHeight());
     const nlohmann::json params = {
-        {"delay1", formatSeconds(delay)},  {"delay2", formatSeconds(0.3f - delay)}, {"duration", formatSeconds(duration)},
-        {"angle", std::to_string(angle)},  {"c1", formatPoint(control)},           {"c2", formatPoint(control)},
+        {"delay1", formatSeconds(delay)},
+        {"delay2", formatSeconds(0.3f - delay)},
+        {"duration", formatSeconds(duration)},
+        {"angle", std::to_string(angle)},
+        {"c1", formatPoint(control)},
+        {"c2", formatPoint(control)},
         {"end", formatPoint(end)},
     };
     // The falling sprite may outlive the cell: the callbacks hold the cell.

@@ -348,9 +348,8 @@ void Drawer::showHolderHint() {
     const float seconds = std::max(1.0f, from.distance(kHolderPlace) * 0.003f);
     m_holderHint->stopAllActions();
     m_holderHint->setPosition(from);
-    m_holderHint->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::Place::create(from), engine::MoveTo::create(seconds, kHolderPlace),
-                                 engine::DelayTime::create(0.3f))));
+    m_holderHint->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::Place::create(from), engine::MoveTo::create(seconds, kHolderPlace), engine::DelayTime::create(0.3f))));
 }
 
 void Drawer::removeHolderHint() {

@@ -86,7 +86,8 @@ void Shape::computeOffsets() {
 
 engine::Vec2 Shape::blockPlace(int column, int row) const {
     const int a = cellSize;
-    return {static_cast<float>(m_offX + column * a + a / 2), static_cast<float>(m_offY + (data.height - row) * a - a / 2)};
+    return {static_cast<float>(m_offX + column * a + a / 2),
+            static_cast<float>(m_offY + (data.height - row) * a - a / 2)};
 }
 
 void Shape::forEachBlock(const std::function<void(ShapeCellSprite*)>& apply) const {
@@ -246,14 +247,15 @@ void Shape::dropBack(bool silent) {
     setLocalZOrder(0);
     const float distance = getPosition().distance(homePosition);
     const float duration = std::clamp(distance * 0.0003f, 0.08f, 0.3f);
-    tessera::runActionWithXml(
-        this, "anim/shape_drop_down",
-        {{"pos", formatPosition(homePosition)}, {"scale", formatFloat(getTrayScale())}, {"duration", formatFloat(duration)}},
-        {{"finish", [silent] {
-              if (!silent) {
-                  Sounds::playEffect(Sounds::EffectType::GameDrop, false);
-              }
-          }}});
+    tessera::runActionWithXml(this, "anim/shape_drop_down",
+                              {{"pos", formatPosition(homePosition)},
+                               {"scale", formatFloat(getTrayScale())},
+                               {"duration", formatFloat(duration)}},
+                              {{"finish", [silent] {
+                                    if (!silent) {
+                                        Sounds::playEffect(Sounds::EffectType::GameDrop, false);
+                                    }
+                                }}});
     forEachBlock([silent](ShapeCellSprite* block) { block->dropBack(silent); });
     showRotateIcon(true);
     if (listener != nullptr) {
@@ -320,7 +322,8 @@ bool Shape::containsPoint(const engine::Vec2& worldPoint) const {
 
 std::vector<engine::Vec2> Shape::getBlockPositions() const {
     std::vector<engine::Vec2> out;
-    forEachBlock([&](ShapeCellSprite* block) { out.push_back(blocksLayer->convertToWorldSpace(block->getPosition())); });
+    forEachBlock(
+        [&](ShapeCellSprite* block) { out.push_back(blocksLayer->convertToWorldSpace(block->getPosition())); });
     return out;
 }
 

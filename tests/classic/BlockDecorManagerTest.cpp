@@ -1,9 +1,9 @@
 #include "classic/BlockDecorManager.h"
 
+#include "ClassicNodeFixture.h"
+
 #include "engine/base/Random.h"
 #include "engine/testing/LogCapture.h"
-
-#include "ClassicNodeFixture.h"
 
 #include <random>
 #include <set>

@@ -1,11 +1,11 @@
 #include "classic/CellSprite.h"
 
+#include "ClassicNodeFixture.h"
+
 #include "engine/scene/ParticleSystem.h"
 #include "engine/testing/LogCapture.h"
 
 #include "framework/scene/NodeTemplates.h"
-
-#include "ClassicNodeFixture.h"
 
 #include <functional>
 #include <string>
@@ -197,7 +197,8 @@ TEST_F(CellSpriteTest, ClearTypeTwoMakesOnlyTheParticlesThatExist) {
     const Case kCases[] = {{2, 3, 3}, {2, 0, 3}, {2, 5, 2}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.pieceDecor);
-        for (engine::Node* child : std::vector<engine::Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
             if (dynamic_cast<engine::ParticleSystem*>(child) != nullptr) {
                 child->removeFromParent();
             }

@@ -1,12 +1,12 @@
 #include "classic/Shape.h"
 
-#include "classic/ShapeCellSprite.h"
-#include "classic/ShapeStatusListener.h"
+#include "ClassicNodeFixture.h"
 
 #include "framework/anim/XmlAction.h"
 #include "framework/scene/NodeTemplates.h"
 
-#include "ClassicNodeFixture.h"
+#include "classic/ShapeCellSprite.h"
+#include "classic/ShapeStatusListener.h"
 
 #include <algorithm>
 #include <string>
@@ -84,9 +84,9 @@ TEST_F(ShapeTest, BlocksAreLaidOutCentredInTheFiveByFiveLayer) {
 
 TEST_F(ShapeTest, AQuarterTurnMovesEveryBlockToItsNewCell) {
     Shape* shape = makeShape("10-11");
-    ShapeCellSprite* top = shape->blocks[0];           // (0, 0)
-    ShapeCellSprite* bottomLeft = shape->blocks[2];    // (0, 1)
-    ShapeCellSprite* bottomRight = shape->blocks[3];   // (1, 1)
+    ShapeCellSprite* top = shape->blocks[0];         // (0, 0)
+    ShapeCellSprite* bottomLeft = shape->blocks[2];  // (0, 1)
+    ShapeCellSprite* bottomRight = shape->blocks[3]; // (1, 1)
     shape->rotateShape();
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"rotated"}));
     EXPECT_TRUE(shape->isRotated());

@@ -1,5 +1,8 @@
 #include "classic/Drawer.h"
 
+#include "../ClassicNodeFixture.h"
+#include "support/JavaSide.h"
+
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
 #include "engine/testing/LogCapture.h"
@@ -7,12 +10,10 @@
 #include "framework/layout/CustomNodeMaker.h"
 #include "framework/scene/NodeTemplates.h"
 
-#include "../ClassicNodeFixture.h"
 #include "classic/DrawerStatusListener.h"
 #include "classic/FillData.h"
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
-#include "support/JavaSide.h"
 
 #include <fstream>
 #include <iterator>
