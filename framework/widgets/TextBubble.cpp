@@ -142,7 +142,10 @@ void TextBubble::showOn(engine::Node* target, AlignPosition where) {
     if (scene == nullptr) {
         return;
     }
-    scene->addChild(this, kZOrder);
+    // Shown again in the same scene: only placed anew.
+    if (getParent() != scene) {
+        scene->addChild(this, kZOrder);
+    }
     doLayout();
 
     const float bubbleW = getContentSize().width * getScaleX();

@@ -119,11 +119,12 @@ TEST_F(TextBubbleTest, AboveATargetNearTheRightEdgeStopsAtTheMarginAndTheArrowSt
     EXPECT_FLOAT_EQ(b->getPositionX(), visible.width - 10 - w / 2);
     EXPECT_FLOAT_EQ(arrowOnScreen(b.get()).x, centre.x);
 
-    engine::RefPtr<TextBubble> left = bubble("A rather long hint");
-    left->setMargin({10, 10, 10, 10});
-    left->showOnTop(target({20, 400}));
-    EXPECT_FLOAT_EQ(left->getPositionX(), 10 + left->getContentSize().width / 2);
-    EXPECT_FLOAT_EQ(arrowOnScreen(left.get()).x, 20);
+    // Shown again, on a target near the left edge.
+    engine::testing::LogCapture log;
+    b->showOnTop(target({20, 400}));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FLOAT_EQ(b->getPositionX(), 10 + w / 2);
+    EXPECT_FLOAT_EQ(arrowOnScreen(b.get()).x, 20);
 }
 
 TEST_F(TextBubbleTest, BesideATargetNearTheTopOrBottomStaysInsideTheMargins) {
