@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -10,7 +11,6 @@
 namespace engine {
 
 class PlistValue;
-class Texture;
 
 /// Particles drawn as textured quads, configured from a particle property list (emitter type 0 gravity
 /// or 1 radius, duration, maxParticles, particleLifespan, emission rate, angle, speed, sizes, colours

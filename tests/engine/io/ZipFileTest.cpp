@@ -1,40 +1,33 @@
 #include "engine/io/ZipFile.h"
 
+#include "support/ZipWriter.h"
+
 #include "engine/io/FileUtils.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using Entries = testsupport::ZipEntries;
 
-// Writes a real archive; a name ending in "/" becomes a folder entry.
 void makeZip(const std::string& path, const Entries& entries) {
-    int error = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, content] : entries) {
-        if (!name.empty() && name.back() == '/') {
-            ASSERT_GE(zip_dir_add(z, name.c_str(), ZIP_FL_ENC_UTF_8), 0);
-            continue;
-        }
-        zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
-        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_TRUE(testsupport::writeZip(path, entries));
 }
 
 class ZipFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        makeZip(zipPath, {{"b.png", "B"}, {"img/", ""}, {"img/a.png", std::string("\0\x01\xff", 3)},
-                          {"img/deep/c.webp", "C"}, {"img/z.txt", "Z"}, {"top.txt", "T"}});
+        makeZip(zipPath, {{"b.png", "B"},
+                          {"img/", ""},
+                          {"img/a.png", std::string("\0\x01\xff", 3)},
+                          {"img/deep/c.webp", "C"},
+                          {"img/z.txt", "Z"},
+                          {"top.txt", "T"}});
     }
     engine::testing::TempDir dir;
     std::string zipPath = dir.file("res.zip");
