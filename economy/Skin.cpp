@@ -2,9 +2,21 @@
 
 #include "engine/io/FileUtils.h"
 
+#include "framework/layout/LayoutValues.h"
+
 #include "economy/SkinManager.h"
 #include "economy/detail/SkinSheets.h"
-#include "economy/detail/SkinValues.h"
+
+namespace {
+
+bool isImageFileName(const std::string& name) {
+    const auto endsWith = [&](const std::string& suffix) {
+        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return endsWith(".png") || endsWith(".jpg");
+}
+
+} // namespace
 
 Skin* Skin::create(int id, const nlohmann::json& config) {
     auto* skin = new Skin(id, config);
@@ -23,11 +35,11 @@ Skin::Skin(int id, nlohmann::json config) : m_id(id), m_config(std::move(config)
 }
 
 std::string Skin::getString(const std::string& key) const {
-    return skin_detail::textOf(m_config, key);
+    return tessera::getString(m_config, key);
 }
 
 engine::Color4B Skin::getColor4B(const std::string& key) const {
-    return skin_detail::toColor4B(getString(key));
+    return tessera::getColor(m_config, key);
 }
 
 engine::Color4F Skin::getColor4F(const std::string& key) const {
@@ -39,10 +51,7 @@ engine::Color3B Skin::getColor3B(const std::string& key) const {
 }
 
 int Skin::getInt(const std::string& key, int defaultValue) const {
-    if (!m_config.contains(key)) {
-        return defaultValue;
-    }
-    return skin_detail::leadingInt(getString(key));
+    return tessera::getInt(m_config, key, defaultValue);
 }
 
 bool Skin::isActive() const {
@@ -81,7 +90,7 @@ std::vector<std::string> Skin::imageFiles() const {
         return images;
     }
     for (const std::string& file : files.listFiles(folder)) {
-        if (skin_detail::isImageFileName(file)) {
+        if (isImageFileName(file)) {
             images.push_back(file);
         }
     }

@@ -8,12 +8,16 @@
 #include "framework/i18n/Localization.h"
 #include "framework/layout/LayoutValues.h"
 #include "framework/layout/XmlToJson.h"
+#include "framework/scene/NodeTemplates.h"
 
 #include "bridge/Maple.h"
+#include "shell/MaskDialog.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -23,9 +27,9 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 11> kWidgetsNotBuilt = {
-    "MaskDialog",     "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "Drawer",         "LevelProgress",
-    "PointsProgress", "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
+constexpr std::array<std::string_view, 10> kWidgetsNotBuilt = {
+    "GameCoinHud",    "HomeCoinHud", "ShopCoinHud",     "Drawer", "LevelProgress",
+    "PointsProgress", "PiggyBank",   "PiggyBankButton", "Avatar", "PointsUpButton",
 };
 
 void logMissingWidgetOnce(const std::string& type) {
@@ -39,6 +43,30 @@ void logMissingWidgetOnce(const std::string& type) {
 engine::Node* makeVersion(const nlohmann::json& element) {
     const float size = element.contains("fontSize") ? static_cast<float>(getInt(element, "fontSize", 0)) : 30.0f;
     return makeBoldLabel(nullptr, L_STR("Version ") + maple::getVersion(), size, getColor(element, "color"));
+}
+
+// "w,h": two numbers, each optionally a percentage.
+bool isSizeText(const std::string& text) {
+    std::vector<std::string> parts;
+    split(text, ',', std::back_inserter(parts));
+    return parts.size() == 2 && std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
+               char* end = nullptr;
+               std::strtod(part.c_str(), &end);
+               const bool read = end != part.c_str();
+               return read && (*end == '\0' || (*end == '%' && end[1] == '\0'));
+           });
+}
+
+engine::Node* makeMaskDialog(const nlohmann::json& element) {
+    engine::Size size;
+    const std::string text = getString(element, "size");
+    if (isSizeText(text)) {
+        parseSize(text, &size);
+    } else {
+        engine::logAt(engine::LogLevel::Warning, "CustomNodeMaker: MaskDialog size '%s' is not 'width,height'; size 0",
+                      text.c_str());
+    }
+    return make<MaskDialog>(nullptr, size, getString(element, "title"));
 }
 
 // The documents being built, outermost first: "CustomNode" nesting is bounded by depth and by path.
@@ -97,6 +125,9 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     if (std::find(kWidgetsNotBuilt.begin(), kWidgetsNotBuilt.end(), type) != kWidgetsNotBuilt.end()) {
         logMissingWidgetOnce(type);
         return nullptr;
+    }
+    if (type == "MaskDialog") {
+        return makeMaskDialog(element);
     }
     if (type == "Version") {
         return makeVersion(element);

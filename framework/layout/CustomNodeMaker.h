@@ -15,7 +15,8 @@ namespace tessera {
 /// The game's node maker: the built-in elements plus the game's own widgets and "CustomNode", which
 /// nests another layout document. Stateless; main thread only.
 ///
-/// Game widgets whose classes are not in this build yet ("MaskDialog", the coin HUDs, "Drawer",
+/// "MaskDialog" makes the popup frame of its "size" and "title" (a malformed size logs and gives size 0).
+/// Game widgets whose classes are not in this build yet (the coin HUDs, "Drawer",
 /// "LevelProgress", "PointsProgress", "PiggyBank", "PiggyBankButton", "Avatar", "PointsUpButton") make no
 /// node, logged once per type, as a widget whose init fails.
 class CustomNodeMaker : public NodeMaker {
