@@ -3,11 +3,7 @@
 #include "engine/base/Log.h"
 
 bool SkinListDialog::init(float /*delay*/) {
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::logAt(engine::LogLevel::Warning, "SkinListDialog: the skin list is not in this build; it opens nothing");
-    }
+    engine::logAt(engine::LogLevel::Warning, "SkinListDialog: the skin list is not in this build; it opens nothing");
     return false;
 }
 

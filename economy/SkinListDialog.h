@@ -13,7 +13,7 @@ class TableView;
 
 /// The skin catalogue as cards, two a row; choosing an unlocked skin makes it the player's.
 ///
-/// Not built in this version: init logs once and fails, so show<> and create<> give null and nothing opens.
+/// Not built in this version: init logs and fails, so show<> and create<> give null and nothing opens.
 class SkinListDialog : public tessera::DialogBase, public tessera::TableViewDataSource {
 public:
     using tessera::DialogBase::init;

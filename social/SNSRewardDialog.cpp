@@ -4,11 +4,7 @@
 
 bool SNSRewardDialog::init(std::string text) {
     m_desc = std::move(text);
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::logAt(engine::LogLevel::Warning, "SNSRewardDialog: the social reward is not in this build; it opens nothing");
-    }
+    engine::logAt(engine::LogLevel::Warning, "SNSRewardDialog: the social reward is not in this build; it opens nothing");
     return false;
 }
 
