@@ -7,15 +7,27 @@ bool SkinListDialog::init(float /*delay*/) {
     return false;
 }
 
-void SkinListDialog::onEnter() { DialogBase::onEnter(); }
-void SkinListDialog::onExit() { DialogBase::onExit(); }
+void SkinListDialog::onEnter() {
+    DialogBase::onEnter();
+}
+void SkinListDialog::onExit() {
+    DialogBase::onExit();
+}
 void SkinListDialog::makeContent() {}
 void SkinListDialog::createTableView() {}
 
-int SkinListDialog::numOfSections() { return 1; }
-int SkinListDialog::numOfCellsInSection(int /*section*/) { return 0; }
-float SkinListDialog::heightOfCell(int /*section*/, int /*row*/) { return 330; }
-tessera::TableViewCell* SkinListDialog::cellAtIndex(int /*section*/, int /*row*/) { return nullptr; }
+int SkinListDialog::numOfSections() {
+    return 1;
+}
+int SkinListDialog::numOfCellsInSection(int /*section*/) {
+    return 0;
+}
+float SkinListDialog::heightOfCell(int /*section*/, int /*row*/) {
+    return 330;
+}
+tessera::TableViewCell* SkinListDialog::cellAtIndex(int /*section*/, int /*row*/) {
+    return nullptr;
+}
 
 Skin* SkinListDialog::getSkin(int row, int column) const {
     const int index = 2 * row + column;

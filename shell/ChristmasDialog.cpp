@@ -77,8 +77,7 @@ void ChristmasDialog::makeContent() {
     }
 
     Settings::set(Settings::kSkinChristmasCount, Settings::getInt(Settings::kSkinChristmasCount, 0) + 1);
-    Settings::set(Settings::kSkinChristmasLastTime,
-                  static_cast<int>(static_cast<uint32_t>(engine::wallclock::now())));
+    Settings::set(Settings::kSkinChristmasLastTime, static_cast<int>(static_cast<uint32_t>(engine::wallclock::now())));
     Stats::onEvent("Christmas_theme_dialog_show");
 }
 

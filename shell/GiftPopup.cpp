@@ -92,8 +92,8 @@ void GiftPopup::createRewards() {
             light->setPosition(center);
             light->runAction(engine::RepeatForever::create(engine::RotateBy::create(10, 180)));
         }
-        if (engine::Label* amount =
-                tessera::makeBoldLabel(icon, tessera::to_string("+%d", item.amount), 60, engine::Color4B(255, 255, 255, 255))) {
+        if (engine::Label* amount = tessera::makeBoldLabel(icon, tessera::to_string("+%d", item.amount), 60,
+                                                           engine::Color4B(255, 255, 255, 255))) {
             amount->setTextColor(engine::Color4B(255, 241, 186, 255));
             amount->setPosition(center.x, center.y - kLabelBelowIcon);
         }

@@ -30,7 +30,8 @@ void TermsConfirmDialog::makeContent() {
     bgOpacity = 178;
     content = tessera::makeNodeWithXml(nullptr, "layout/common/terms_confirm_dialog.xml", nlohmann::json::object());
     if (content == nullptr) {
-        engine::logAt(engine::LogLevel::Error, "TermsConfirmDialog: layout/common/terms_confirm_dialog.xml makes no node");
+        engine::logAt(engine::LogLevel::Error,
+                      "TermsConfirmDialog: layout/common/terms_confirm_dialog.xml makes no node");
         return;
     }
     auto* confirm = tessera::findChildById<tessera::FlatButton>(content, "btn_confirm");
@@ -57,8 +58,8 @@ void TermsConfirmDialog::makeContent() {
     }
     if (confirm != nullptr) {
         tessera::Align(confirm).rightMargin(kButtonRightMargin);
-        confirm->setPositionY(kButtonBottom + confirm->getAnchorPoint().y * confirm->getContentSize().height *
-                                                  confirm->getScaleY());
+        confirm->setPositionY(kButtonBottom +
+                              confirm->getAnchorPoint().y * confirm->getContentSize().height * confirm->getScaleY());
     }
     Stats::onEvent("Privacy_terms_dialog_show");
 }

@@ -57,7 +57,8 @@ protected:
 };
 
 TEST_F(GiftPopupTest, CoinsAndRotateSitSideBySideWithTheirAmountsBelow) {
-    engine::RefPtr<GiftPopup> popup(tessera::show<GiftPopup>(std::vector<RewardItem>{{kCoins, 200, -1}, {kRotate, 3, -1}}));
+    engine::RefPtr<GiftPopup> popup(
+        tessera::show<GiftPopup>(std::vector<RewardItem>{{kCoins, 200, -1}, {kRotate, 3, -1}}));
     ASSERT_NE(popup.get(), nullptr);
     settle();
     const std::vector<engine::Sprite*> row = icons(popup);
@@ -76,8 +77,8 @@ TEST_F(GiftPopupTest, CoinsAndRotateSitSideBySideWithTheirAmountsBelow) {
         ASSERT_NE(amount, nullptr);
         EXPECT_EQ(amount->getString(), kAmounts[i]);
         EXPECT_EQ(amount->getTextColor(), engine::Color4B(255, 241, 186, 255));
-        const engine::Vec2 iconCenter = row[i]->convertToWorldSpace(
-            {row[i]->getContentSize().width / 2, row[i]->getContentSize().height / 2});
+        const engine::Vec2 iconCenter =
+            row[i]->convertToWorldSpace({row[i]->getContentSize().width / 2, row[i]->getContentSize().height / 2});
         const engine::Vec2 labelAt = row[i]->convertToWorldSpace(amount->getPosition());
         EXPECT_NEAR(labelAt.x, iconCenter.x, 0.01);
         EXPECT_NEAR(labelAt.y, iconCenter.y - 144, 0.01);
@@ -95,8 +96,8 @@ TEST_F(GiftPopupTest, ClaimPaysEveryListedItemOnceAndCloses) {
     const int keysBefore = coins->getCount(kRewardKey);
     const int rotateBefore = coins->getCount(kRotate);
     engine::testing::LogCapture log;
-    engine::RefPtr<GiftPopup> popup(tessera::show<GiftPopup>(
-        std::vector<RewardItem>{{kCoins, 120, -1}, {kRewardKey, 2, -1}, {kRotate, 1, -1}}));
+    engine::RefPtr<GiftPopup> popup(
+        tessera::show<GiftPopup>(std::vector<RewardItem>{{kCoins, 120, -1}, {kRewardKey, 2, -1}, {kRotate, 1, -1}}));
     ASSERT_NE(popup.get(), nullptr);
     EXPECT_EQ(icons(popup).size(), 2u) << "an item without a picture has no place in the row";
     EXPECT_TRUE(log.contains("item type 1"));

@@ -99,7 +99,8 @@ TEST_F(LanguageListTest, OneRowPerOfferedLanguageInOrderWithOnlyTheCurrentOneSel
     ASSERT_EQ(rows.size(), 5u);
     engine::SpriteFrame* selected =
         engine::SpriteFrameCache::shared().getSpriteFrameByName("language/select_box_click.png");
-    engine::SpriteFrame* normal = engine::SpriteFrameCache::shared().getSpriteFrameByName("language/select_box_nor.png");
+    engine::SpriteFrame* normal =
+        engine::SpriteFrameCache::shared().getSpriteFrameByName("language/select_box_nor.png");
     ASSERT_TRUE(selected != nullptr && normal != nullptr);
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

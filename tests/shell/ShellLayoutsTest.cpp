@@ -42,7 +42,8 @@ TEST_F(ShellLayoutsTest, EveryDialogLayoutHasTheNodesItsCodeFinds) {
         {"layout/common/terms_confirm_dialog.xml", nlohmann::json::object(), {{"btn_confirm", button}}},
         {"layout/common/gift_popup.xml", nlohmann::json::object(), {{"btn_claim", button}}},
         {"layout/common/fb_like_dialog.xml", skin, {{"btn_like", button}, {"btn_close", button}, {"desc", richText}}},
-        {"layout/common/ins_like_dialog.xml", skin,
+        {"layout/common/ins_like_dialog.xml",
+         skin,
          {{"btn_follow", button}, {"btn_close", button}, {"desc", richText}}},
     };
     for (const Case& c : kCases) {
@@ -81,10 +82,9 @@ TEST_F(ShellLayoutsTest, TheChristmasTextIsTheDescVariableAsRichText) {
 }
 
 TEST_F(ShellLayoutsTest, ThePicturesTheCodeNamesAreFramesOrFiles) {
-    const char* const kPictures[] = {"shop/img_coin_2.png",         "bonus/img_rotate.png",
-                                     "bonus/img_light_m.png",       "language/select_box_nor.png",
-                                     "language/select_box_click.png", "common/line.png",
-                                     "rate/img_box.png"};
+    const char* const kPictures[] = {
+        "shop/img_coin_2.png",           "bonus/img_rotate.png", "bonus/img_light_m.png", "language/select_box_nor.png",
+        "language/select_box_click.png", "common/line.png",      "rate/img_box.png"};
     for (const char* name : kPictures) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(engine::SpriteFrameCache::shared().getSpriteFrameByName(name) != nullptr ||

@@ -1,5 +1,6 @@
 #include "../ShellDialogFixture.h"
 #include "../ShellTime.h"
+#include "tests/support/JavaSide.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/testing/LogCapture.h"
@@ -12,7 +13,6 @@
 #include "shell/InsLikeDialog.h"
 #include "shell/TermsConfirmDialog.h"
 #include "social/SNSHelper.h"
-#include "tests/support/JavaSide.h"
 
 #include <string>
 #include <vector>
@@ -180,7 +180,8 @@ TEST_F(ShellJavaSideTest, TermsDialogOpensEachLinkAndReportsShowAndAccept) {
             opened.push_back(call);
         }
     }
-    EXPECT_EQ(opened, (Calls{std::string("openLink ") + tessera::kTermsUrl, std::string("openLink ") + tessera::kPrivacyUrl}));
+    EXPECT_EQ(opened,
+              (Calls{std::string("openLink ") + tessera::kTermsUrl, std::string("openLink ") + tessera::kPrivacyUrl}));
 
     tap(dialog, "btn_confirm");
     EXPECT_EQ(takeCalls(), Calls{"event Privacy_terms_dialog_accept"});
