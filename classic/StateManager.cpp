@@ -9,10 +9,12 @@
 #include "services/db/DbHelper.h"
 
 #include "bridge/Maple.h"
+#include "classic/Drawer.h"
 #include "classic/FillData.h"
 #include "classic/PointsManager.h"
 #include "classic/ShapeData.h"
 #include "classic/detail/MsgPack.h"
+#include "economy/RewardHelper.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
@@ -204,11 +206,12 @@ void StateManager::loadData() {
             points->levelDuration = m_data.levelDuration;
             points->notifyExperience();
             if (value.is_object()) {
+                RewardHelper* rewards = RewardHelper::shared();
                 if (auto it = value.find("rwdc"); it != value.end()) {
-                    m_rewardCoin = asInt(*it).value_or(m_rewardCoin);
+                    rewards->setCoinScore(asInt(*it).value_or(rewards->getCoinScore()));
                 }
                 if (auto it = value.find("rwda"); it != value.end()) {
-                    m_rewardKey = asInt(*it).value_or(m_rewardKey);
+                    rewards->setKeyScore(asInt(*it).value_or(rewards->getKeyScore()));
                 }
             }
         }
@@ -222,8 +225,8 @@ void StateManager::saveData() {
     m_data.pointExp = points->pointExp;
     m_data.levelDuration = points->levelDuration;
     nlohmann::json j = m_data;
-    j["rwdc"] = m_rewardCoin;
-    j["rwda"] = m_rewardKey;
+    j["rwdc"] = RewardHelper::shared()->getCoinScore();
+    j["rwda"] = RewardHelper::shared()->getKeyScore();
     auto bytes = std::make_shared<const std::vector<uint8_t>>(classic_detail::toMsgpackWide(j));
     // The path is fixed now: the task must not see a writable directory changed after this call.
     engine::TaskPool::shared().enqueue(engine::TaskPool::Queue::IO, [bytes, path = statePath()] {
@@ -242,6 +245,14 @@ void StateManager::saveGameState(const FillData& board, const std::vector<ShapeS
     m_data.shapeCount = shapeCount;
     m_data.shapeData = tray;
     saveData();
+}
+
+void StateManager::saveGameState(const FillData& board, Drawer* drawer, int score) {
+    if (drawer == nullptr) {
+        saveGameState(board, {}, 1, score);
+        return;
+    }
+    saveGameState(board, drawer->getShapeSaveData(), drawer->generatedSets, score);
 }
 
 void StateManager::resetGame() {

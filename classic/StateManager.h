@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class Drawer;
 struct FillData;
 
 /// A best score of a period; type 0 and score 0 mean none.
@@ -69,13 +70,16 @@ public:
     static StateManager* shared();
 
     /// Rereads the file and the bests. A missing file or one that does not decode leaves a new record (the latter
-    /// logs "Invalid state file"); a key missing or of the wrong kind keeps its new-record value.
+    /// logs "Invalid state file"); a key missing or of the wrong kind keeps its new-record value. The reward
+    /// accumulators "rwdc" and "rwda" go to RewardHelper, which keeps its own value for a bad one; saves write
+    /// them back from there.
     void loadData();
     /// Encodes on the calling thread, writes on the IO queue; a failed write is logged and the next save retries.
     void saveData();
     /// Stores the board, the tray's entries (in tray order), its deal counter and the score, then saves.
-    /// The tray's own form, saveGameState(board, Drawer*, score), joins with the tray.
     void saveGameState(const FillData& board, const std::vector<ShapeSaveData>& tray, int shapeCount, int score);
+    /// The same with the tray's entries and deal counter; a null tray saves an empty one.
+    void saveGameState(const FillData& board, Drawer* drawer, int score);
     /// Ends the running game (the high score and the level-up mark stay), resets the points level and saves.
     void clearGameState();
     /// Wipes the high score, every record row and the running game.
@@ -131,8 +135,4 @@ private:
 
     SavedData m_data;
     std::vector<HighScore> m_bests;
-    // The reward accumulators ("rwdc" coin, "rwda" key) travel with the saved game; they are kept as read and
-    // written back unchanged until the economy's RewardHelper owns them.
-    int m_rewardCoin = 0;
-    int m_rewardKey = 0;
 };

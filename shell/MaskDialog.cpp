@@ -59,8 +59,8 @@ bool MaskDialog::init(const engine::Size& size, const std::string& title) {
     }
 
     if (!title.empty()) {
-        m_title = tessera::makeBoldLabel(nullptr, tessera::L_STR(title), kTitleFontSize,
-                                         skin->getColor4B("titleTextColor"));
+        m_title =
+            tessera::makeBoldLabel(nullptr, tessera::L_STR(title), kTitleFontSize, skin->getColor4B("titleTextColor"));
         if (m_title != nullptr) {
             m_title->setName("title");
             m_title->enableShadow(skin->getColor4B("titleTextShadowColor"), engine::Size(0, -2), 0);

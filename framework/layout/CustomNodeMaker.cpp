@@ -11,6 +11,8 @@
 #include "framework/scene/NodeTemplates.h"
 
 #include "bridge/Maple.h"
+#include "classic/Drawer.h"
+#include "classic/Metrics.h"
 #include "shell/MaskDialog.h"
 
 #include <algorithm>
@@ -27,9 +29,9 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 10> kWidgetsNotBuilt = {
-    "GameCoinHud",    "HomeCoinHud", "ShopCoinHud",     "Drawer", "LevelProgress",
-    "PointsProgress", "PiggyBank",   "PiggyBankButton", "Avatar", "PointsUpButton",
+constexpr std::array<std::string_view, 9> kWidgetsNotBuilt = {
+    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",  "PointsProgress",
+    "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
 };
 
 void logMissingWidgetOnce(const std::string& type) {
@@ -45,11 +47,12 @@ engine::Node* makeVersion(const nlohmann::json& element) {
     return makeBoldLabel(nullptr, L_STR("Version ") + maple::getVersion(), size, getColor(element, "color"));
 }
 
-// "w,h": two numbers, each optionally a percentage.
+// "w" or "w,h": numbers, each optionally a percentage.
 bool isSizeText(const std::string& text) {
     std::vector<std::string> parts;
     split(text, ',', std::back_inserter(parts));
-    return parts.size() == 2 && std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
+    return (parts.size() == 1 || parts.size() == 2) &&
+           std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
                char* end = nullptr;
                std::strtod(part.c_str(), &end);
                const bool read = end != part.c_str();
@@ -128,6 +131,10 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     }
     if (type == "MaskDialog") {
         return makeMaskDialog(element);
+    }
+    if (type == "Drawer") {
+        // The classic tray, built for the board's cell size; a failed init makes no node.
+        return tessera::create<Drawer>(Metrics().cellSize);
     }
     if (type == "Version") {
         return makeVersion(element);

@@ -15,8 +15,8 @@ namespace tessera {
 /// The game's node maker: the built-in elements plus the game's own widgets and "CustomNode", which
 /// nests another layout document. Stateless; main thread only.
 ///
-/// "MaskDialog" makes the popup frame of its "size" and "title" (a malformed size logs and gives size 0).
-/// Game widgets whose classes are not in this build yet (the coin HUDs, "Drawer",
+/// "MaskDialog" makes the popup frame of its "size" and "title" (a malformed size logs and gives size 0);
+/// "Drawer" makes the classic tray. Game widgets whose classes are not in this build yet (the coin HUDs,
 /// "LevelProgress", "PointsProgress", "PiggyBank", "PiggyBankButton", "Avatar", "PointsUpButton") make no
 /// node, logged once per type, as a widget whose init fails.
 class CustomNodeMaker : public NodeMaker {

@@ -17,9 +17,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
+#include "framework/anim/Labels.h"
 #include "framework/i18n/Localization.h"
 
-#include "shell/Fonts.h"
 #include "shell/Sounds.h"
 
 #include <cfloat>
@@ -73,21 +73,8 @@ void tint(engine::Node* node, const engine::Color4B& colour) {
     }
 }
 
-// Until the framework's label makers exist, the button makes the engine's label itself with the font the
-// shell picks for the current language.
 engine::Label* makeButtonLabel(const std::string& text, float size) {
-    const float points = size > 0 ? size : 12;
-    engine::Label* made = nullptr;
-    if (shouldUseTTF()) {
-        made = engine::Label::createWithTTF(text, defaultFontName(), points);
-    }
-    if (made == nullptr) {
-        made = engine::Label::createWithSystemFont(text, shouldUseTTF() ? kSystemFontName : defaultFontName(), points);
-    }
-    if (made != nullptr) {
-        made->setTextColor(engine::Color4B::white());
-    }
-    return made;
+    return makeLabel(nullptr, text, size > 0 ? size : 12, engine::Color4B::white());
 }
 
 /// Removes a child the button points at and forgets it.
@@ -322,13 +309,7 @@ void FlatButton::setFontSize(float size) {
         ensureLabel("", size);
         return;
     }
-    if (label->getLabelType() == engine::LabelType::TTF) {
-        engine::TTFConfig config = label->getTTFConfig();
-        config.fontSize = size;
-        label->setTTFConfig(config);
-    } else {
-        label->setSystemFontSize(size);
-    }
+    tessera::setFontSize(label, size);
     markLayoutDirty();
 }
 
@@ -343,13 +324,12 @@ void FlatButton::replaceLabel(engine::Label* replacement) {
 }
 
 void FlatButton::setFont(const std::string& font, float size) {
-    engine::Label* made = engine::Label::createWithTTF(text, font, size);
+    engine::Label* made = makeTTF(nullptr, text, font, size, engine::Color4B::white());
     if (made == nullptr) {
         engine::logAt(engine::LogLevel::Warning, "FlatButton::setFont: font '%s' does not load; label kept",
                       font.c_str());
         return;
     }
-    made->setTextColor(engine::Color4B::white());
     replaceLabel(made);
 }
 
@@ -361,24 +341,15 @@ void FlatButton::setTextColor(const engine::Color4B& colour) {
     clickTextColor = colour;
 }
 
-void FlatButton::switchFontFace(const std::string& font) {
-    if (ensureLabel("", 0) == nullptr) {
-        return;
-    }
-    if (shouldUseTTF()) {
-        engine::TTFConfig config = label->getTTFConfig();
-        config.fontFilePath = font;
-        label->setTTFConfig(config);
-    } else {
-        label->setSystemFontName(font);
-    }
-}
-
 void FlatButton::enableBold() {
-    switchFontFace(defaultBoldFontName());
+    if (ensureLabel("", 0) != nullptr) {
+        setBold(label, true);
+    }
 }
 void FlatButton::enableLight() {
-    switchFontFace(defaultLightFontName());
+    if (ensureLabel("", 0) != nullptr) {
+        setLight(label, true);
+    }
 }
 
 void FlatButton::enableOutline(const engine::Color4B& colour, int width) {

@@ -194,7 +194,6 @@ private:
     void setSizeFromLayout(const engine::Size& size);
     void recolourLabel(const engine::Color4B& colour, const engine::Color4B& outline, const std::string& shown,
                        const engine::Vec2& position);
-    void switchFontFace(const std::string& font);
 
     uint64_t m_layoutPasses = 0;
     bool m_inLayout = false;

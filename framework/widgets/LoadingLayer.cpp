@@ -53,13 +53,14 @@ void LoadingLayer::show(const std::string& text, float delay) {
 }
 
 void LoadingLayer::dismiss() {
-    engine::Scene* scene = targetScene();
-    if (scene == nullptr) {
-        return;
-    }
-    if (auto* layer = dynamic_cast<LoadingLayer*>(scene->getChildByName(kNodeName))) {
+    if (LoadingLayer* layer = getCurrent()) {
         layer->dismissSelf();
     }
+}
+
+LoadingLayer* LoadingLayer::getCurrent() {
+    engine::Scene* scene = targetScene();
+    return scene == nullptr ? nullptr : dynamic_cast<LoadingLayer*>(scene->getChildByName(kNodeName));
 }
 
 bool LoadingLayer::init(const std::string& text, float delay) {

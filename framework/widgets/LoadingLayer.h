@@ -26,6 +26,8 @@ public:
     static void show(const std::string& text, float delay);
     /// Fades out and removes the layer of the running scene (or the incoming one); nothing when none.
     static void dismiss();
+    /// The layer of the running scene (or the incoming one) that no dismiss has reached; null when none.
+    [[nodiscard]] static LoadingLayer* getCurrent();
 
     using engine::ColorLayer::init;
     bool init(const std::string& text, float delay);

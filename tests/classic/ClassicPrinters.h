@@ -4,4 +4,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const IVec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const IVec2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}

@@ -1,7 +1,7 @@
 #include "classic/FillData.h"
 
-#include "classic/ShapeData.h"
 #include "classic/ClassicPrinters.h"
+#include "classic/ShapeData.h"
 
 #include <gtest/gtest.h>
 
@@ -57,12 +57,12 @@ TEST(FillDataTest, PlacementTestUsesTheWholeBoundingRectangle) {
         bool fits;
     };
     const Case kCases[] = {
-        {"11111", 5, 0, true},       {"11111", 6, 0, false},     // the bar reaches column 10
-        {"10-01", 8, 0, true},       {"10-01", 9, 0, false},     // two wide never anchors in column 9
-        {"01-10", 9, 0, false},      {"1-1", 0, 9, false},        // empty corner still counts
-        {"1", 9, 9, true},           {"1", 10, 0, false},        {"1", 0, -1, false},
-        {"1", 5, 5, false},          {"01-10", 4, 4, true},       // only blocks meet filled cells
-        {"10-01", 4, 4, false},      {"111-111-111", 7, 7, true}, {"111-111-111", 8, 7, false},
+        {"11111", 5, 0, true},  {"11111", 6, 0, false}, // the bar reaches column 10
+        {"10-01", 8, 0, true},  {"10-01", 9, 0, false}, // two wide never anchors in column 9
+        {"01-10", 9, 0, false}, {"1-1", 0, 9, false},   // empty corner still counts
+        {"1", 9, 9, true},      {"1", 10, 0, false},         {"1", 0, -1, false},
+        {"1", 5, 5, false},     {"01-10", 4, 4, true}, // only blocks meet filled cells
+        {"10-01", 4, 4, false}, {"111-111-111", 7, 7, true}, {"111-111-111", 8, 7, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.cells << " at " << c.x << "," << c.y);
@@ -78,7 +78,7 @@ TEST(FillDataTest, PlacementAnywhereFindsTheLastFreeSpot) {
     board.empty(9, 9);
     EXPECT_TRUE(board.canPlaceShape(ShapeData("1")));
     EXPECT_FALSE(board.canPlaceShape(ShapeData("11")));
-    EXPECT_TRUE(board.canPlaceShape(ShapeData("")));  // a grid of no width fits
+    EXPECT_TRUE(board.canPlaceShape(ShapeData(""))); // a grid of no width fits
 }
 
 TEST(FillDataTest, ClearRule) {
@@ -103,9 +103,9 @@ TEST(FillDataTest, ClearRule) {
         for (int col : c.fullCols) {
             fillCol(board, col);
         }
-        board.fill(IVec2(4, 4), 9);  // a stray block that must survive unless its lines clear
-        const bool strayOnALine = std::count(c.fullRows.begin(), c.fullRows.end(), 4) ||
-                                  std::count(c.fullCols.begin(), c.fullCols.end(), 4);
+        board.fill(IVec2(4, 4), 9); // a stray block that must survive unless its lines clear
+        const bool strayOnALine =
+            std::count(c.fullRows.begin(), c.fullRows.end(), 4) || std::count(c.fullCols.begin(), c.fullCols.end(), 4);
         std::vector<int> rows, cols;
         EXPECT_EQ(board.clearCompletedUnit(rows, cols), c.cleared);
         EXPECT_EQ(rows, c.fullRows);
@@ -131,8 +131,8 @@ TEST(FillDataTest, ClearedCellsKeepTheirDecorUntilEmptied) {
 
 TEST(FillDataTest, ClearHintsMarkLinesThePieceWouldComplete) {
     FillData board;
-    fillRow(board, 2, 4);  // row 2 misses column 4
-    fillCol(board, 4, 2);  // column 4 misses row 2
+    fillRow(board, 2, 4); // row 2 misses column 4
+    fillCol(board, 4, 2); // column 4 misses row 2
     std::vector<IVec2> none;
     board.fillClearHintFlags(none);
     EXPECT_FALSE(board.clearHints[24]);
@@ -143,7 +143,7 @@ TEST(FillDataTest, ClearHintsMarkLinesThePieceWouldComplete) {
         hinted += h ? 1 : 0;
     }
     EXPECT_EQ(hinted, 19);
-    EXPECT_FALSE(board.filled[24]);  // hints change nothing else
+    EXPECT_FALSE(board.filled[24]); // hints change nothing else
     board.fillClearHintFlags(none);
     EXPECT_FALSE(board.clearHints[0 + 10 * 2]);
 }
@@ -152,15 +152,15 @@ TEST(FillDataTest, LineCountLookAhead) {
     FillData board;
     fillRow(board, 9, 0);
     fillRow(board, 8, 0);
-    fillCol(board, 0, 9);  // column 0 misses rows 8 and 9
+    fillCol(board, 0, 9); // column 0 misses rows 8 and 9
     board.empty(0, 8);
     const ShapeData bar("1-1");
-    EXPECT_EQ(board.calculateClearLineCount(0, 8, bar), 3);  // rows 8 and 9 and column 0
-    EXPECT_EQ(board.calculateClearLineCount(0, 7, bar), 0);  // overlaps a block: no count even with lines full
+    EXPECT_EQ(board.calculateClearLineCount(0, 8, bar), 3); // rows 8 and 9 and column 0
+    EXPECT_EQ(board.calculateClearLineCount(0, 7, bar), 0); // overlaps a block: no count even with lines full
     EXPECT_EQ(board.calculateClearLineCount(-1, 8, bar), 0);
     EXPECT_EQ(board.calculateMaxClearLineCount(bar), 3);
-    EXPECT_EQ(board.calculateMaxClearLineCount(ShapeData("111")), 0);  // fits nowhere that completes a line
-    EXPECT_FALSE(board.filled[80]);  // the look-ahead works on a copy
+    EXPECT_EQ(board.calculateMaxClearLineCount(ShapeData("111")), 0); // fits nowhere that completes a line
+    EXPECT_FALSE(board.filled[80]);                                   // the look-ahead works on a copy
 }
 
 TEST(FillDataTest, EmptyBoardCompletesNoLineWithShortPieces) {

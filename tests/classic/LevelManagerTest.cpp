@@ -10,8 +10,8 @@ TEST(LevelManagerTest, NeedTables) {
         int config, level, need;
     };
     const Case kCases[] = {
-        {2, 1, 500},   {2, 30, 6000},  {2, 40, 6000}, {2, 0, 500},  {1, 3, 750},  {1, 31, 6000}, {1, 99, 6000},
-        {0, 1, 1000},  {0, 7, 1350},   {0, 13, 2020}, {0, 24, 4080}, {0, 30, 6000}, {5, 1, 1000}, {0, 0, 960},
+        {2, 1, 500},  {2, 30, 6000}, {2, 40, 6000}, {2, 0, 500},   {1, 3, 750},   {1, 31, 6000}, {1, 99, 6000},
+        {0, 1, 1000}, {0, 7, 1350},  {0, 13, 2020}, {0, 24, 4080}, {0, 30, 6000}, {5, 1, 1000},  {0, 0, 960},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "version " << c.config << " level " << c.level);
@@ -61,7 +61,7 @@ TEST_F(LevelManagerStateTest, AGainWorthSeveralLevelsRunsTheChainAndFinishesOnce
     EXPECT_EQ(m->curLevel, 3);
     EXPECT_EQ(m->curLevelScore, 700);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(bar.calls, 3);  // after each of two level-ups and at the end
+    EXPECT_EQ(bar.calls, 3); // after each of two level-ups and at the end
     EXPECT_EQ(Settings::getInt(Settings::kCurLevel, 0), 3);
     EXPECT_FLOAT_EQ(m->getCurrentProgress(), 700.0f / 1200);
 }

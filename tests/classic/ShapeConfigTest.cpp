@@ -1,8 +1,9 @@
 #include "classic/ShapeConfig.h"
 
+#include "engine/testing/LogCapture.h"
+
 #include "classic/FillData.h"
 #include "classic/ShapeData.h"
-#include "engine/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(ShapeConfigTest, PackagedCatalogueHoldsWhatTheGeneratorNeeds) {
         if (item.cells == "1") {
             singleBlock = true;
             for (const GroupConfig& point : config->getGroupConfig(item.group)) {
-                EXPECT_GT(point.x + point.y * 0.9, 0.01);  // a positive weight at every point and round
+                EXPECT_GT(point.x + point.y * 0.9, 0.01); // a positive weight at every point and round
             }
         }
     }

@@ -36,11 +36,8 @@ TEST(ShapeDataTest, QuarterTurnsAreClockwise) {
         const char* once;
     };
     const Case kCases[] = {
-        {"10-11", "11-10"},
-        {"001-001-111", "100-100-111"},
-        {"11111", "1-1-1-1-1"},
-        {"010-111", "10-11-10"},
-        {"100-111", "11-10-10"},
+        {"10-11", "11-10"},      {"001-001-111", "100-100-111"}, {"11111", "1-1-1-1-1"},
+        {"010-111", "10-11-10"}, {"100-111", "11-10-10"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.cells);
@@ -75,8 +72,8 @@ TEST(ShapeDataTest, CanRotateOnlyWhenATurnChangesThePiece) {
         const char* cells;
         bool canRotate;
     };
-    const Case kCases[] = {{"1", false},    {"11-11", false},      {"010-111-010", false}, {"10-01", true},
-                           {"011-110", true}, {"111-111-111", false}, {"11", true},          {"100-010-001", true}};
+    const Case kCases[] = {{"1", false},      {"11-11", false},       {"010-111-010", false}, {"10-01", true},
+                           {"011-110", true}, {"111-111-111", false}, {"11", true},           {"100-010-001", true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.cells);
         EXPECT_EQ(ShapeData(c.cells).canRotate, c.canRotate);
@@ -95,10 +92,9 @@ TEST(ShapeDataTest, MalformedTextsAreRecognisedAndStillGiveAWholeGrid) {
         bool tight;
     };
     const Case kCases[] = {
-        {"1", true, true},         {"10-11", true, true},    {"1\n1", true, true},  {"000", true, false},
-        {"10-10", true, false},    {"010-000-010", true, false},
-        {"", false, false},        {"11-", false, false},    {"-11", false, false}, {"11-1", false, false},
-        {"1--1", false, false},    {"111-11-111", false, false},
+        {"1", true, true},      {"10-11", true, true},        {"1\n1", true, true},   {"000", true, false},
+        {"10-10", true, false}, {"010-000-010", true, false}, {"", false, false},     {"11-", false, false},
+        {"-11", false, false},  {"11-1", false, false},       {"1--1", false, false}, {"111-11-111", false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.cells);
@@ -106,7 +102,7 @@ TEST(ShapeDataTest, MalformedTextsAreRecognisedAndStillGiveAWholeGrid) {
         EXPECT_EQ(isTightCellsText(c.cells), c.tight);
         ShapeData s(c.cells);
         ASSERT_EQ(s.cells.size(), static_cast<size_t>(s.width * s.height));
-        s.rotate();  // must stay inside the grid
+        s.rotate(); // must stay inside the grid
         ASSERT_EQ(s.cells.size(), static_cast<size_t>(s.width * s.height));
     }
     const ShapeData ragged("11-1");

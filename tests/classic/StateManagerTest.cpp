@@ -10,6 +10,7 @@
 
 #include "classic/FillData.h"
 #include "classic/PointsManager.h"
+#include "economy/RewardHelper.h"
 #include "shell/Settings.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,17 @@ TEST_F(StateManagerTest, SavedGameRoundTripsThroughTheFileWithAllTwentyTwoKeys) 
     EXPECT_EQ(m->getSavedDataJson(), before);
     EXPECT_EQ(PointsManager::shared()->pointLevel, 4);
     EXPECT_EQ(m->getSavedData().shapeData.size(), 2u);
+}
+
+TEST_F(StateManagerTest, RewardAccumulatorsLoadIntoRewardHelper) {
+    RewardHelper::shared()->setCoinScore(0);
+    RewardHelper::shared()->setKeyScore(0);
+    writeState(pack(json{{"rwdc", 19999}, {"rwda", 12}, {"csc", 5}}));
+    m->loadData();
+    EXPECT_EQ(RewardHelper::shared()->getCoinScore(), 19999);
+    EXPECT_EQ(RewardHelper::shared()->getKeyScore(), 12);
+    RewardHelper::shared()->setCoinScore(0);
+    RewardHelper::shared()->setKeyScore(0);
 }
 
 TEST_F(StateManagerTest, HandBuiltFileIsReadToleratingOrderWidthsKindsAndExtras) {

@@ -46,6 +46,7 @@ protected:
         resetSoundsForTesting();
         m_audio = engine::testing::AudioRecorder::install();
         SkinManager::shared();
+        EXPECT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist"));
         scene = harness.runScene(engine::Scene::create());
     }
 

@@ -1,5 +1,6 @@
 #include "shell/MaskDialog.h"
 
+#include "../support/OffscreenPixelTest.h"
 #include "DialogFixture.h"
 
 #include "engine/render/Image.h"
@@ -13,8 +14,6 @@
 
 #include "framework/anim/Labels.h"
 #include "framework/layout/CustomNodeMaker.h"
-
-#include "../support/OffscreenPixelTest.h"
 
 namespace {
 

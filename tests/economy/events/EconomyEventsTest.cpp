@@ -1,6 +1,5 @@
 #include "../EconomyFixture.h"
-
-#include "engine/jni/JniHelper.h"
+#include "tests/support/JavaSide.h"
 
 #include "economy/DailyTaskManager.h"
 #include "economy/Task.h"
@@ -10,29 +9,7 @@
 namespace {
 
 using nlohmann::json;
-
-/// Each analytics event that reached the Java side since the last call: [name] or [name, params].
-json takeEvents() {
-    const json calls = json::parse(engine::JniHelper::callStaticStringMethod("com/vexlo/desktop/Desktop", "takeCalls"),
-                                   nullptr, false);
-    json events = json::array();
-    if (!calls.is_array()) {
-        ADD_FAILURE() << "the Java side's call log is not readable";
-        return events;
-    }
-    for (const json& call : calls) {
-        if (call["method"] != "onFirebaseEvent") {
-            continue;
-        }
-        const json& args = call["args"];
-        json event = json::array({args[0]});
-        if (args.size() == 2) {
-            event.push_back(json::parse(args[1].get<std::string>(), nullptr, false));
-        }
-        events.push_back(std::move(event));
-    }
-    return events;
-}
+using testing_jni::JavaSide;
 
 json event(const char* name) {
     return json::array({name});
@@ -47,7 +24,7 @@ protected:
     void SetUp() override {
         EconomyTest::SetUp();
         DailyTaskManager::resetForTesting();
-        takeEvents();
+        JavaSide::takeEvents();
     }
     void TearDown() override {
         DailyTaskManager::resetForTesting();
@@ -90,41 +67,42 @@ TEST_F(EconomyEventsTest, CoinChangesReportWhatWasGrantedOrSpent) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(coinFile());
         c.run(restartCoins());
-        EXPECT_EQ(takeEvents(), c.events);
+        EXPECT_EQ(JavaSide::takeEvents(), c.events);
     }
 }
 
 TEST_F(EconomyEventsTest, ThePiggyBankReportsFullOnceOnTheCrossing) {
     CoinManager* coins = CoinManager::shared();
     coins->depositCoin(95, 0);
-    EXPECT_EQ(takeEvents(), json::array());
+    EXPECT_EQ(JavaSide::takeEvents(), json::array());
     coins->depositCoin(10, 0);
-    EXPECT_EQ(takeEvents(), json::array({event("Piggy_bank_full")}));
+    EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Piggy_bank_full")}));
     EXPECT_EQ(coins->getBankCoins(), 100);
     coins->depositCoin(10, 0);
-    EXPECT_EQ(takeEvents(), json::array()) << "already full";
+    EXPECT_EQ(JavaSide::takeEvents(), json::array()) << "already full";
     coins->withdrawCoin(false, 0);
-    takeEvents();
+    JavaSide::takeEvents();
     coins->depositCoin(100, 0);
-    EXPECT_EQ(takeEvents(), json::array({event("Piggy_bank_full")})) << "from empty straight to full";
+    EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Piggy_bank_full")})) << "from empty straight to full";
 }
 
 TEST_F(EconomyEventsTest, DailyTasksReportGoalsAndClaimsByTheirNumber) {
     DailyTaskManager* manager = DailyTaskManager::shared();
-    EXPECT_EQ(takeEvents(), json::array({event("Daily_task_reach_goal_1")}));
+    EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Daily_task_reach_goal_1")}));
     manager->onLoginGame();
-    EXPECT_EQ(takeEvents(), json::array());
+    EXPECT_EQ(JavaSide::takeEvents(), json::array());
 
     manager->onGotScore(9000);
-    EXPECT_EQ(takeEvents(), json::array({event("Daily_task_reach_goal_2")}));
+    EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Daily_task_reach_goal_2")}));
     manager->onGotScore(12000);
-    EXPECT_EQ(takeEvents(), json::array({event("Daily_task_reach_goal_3"), event("Daily_task_reach_goal_4")}));
+    EXPECT_EQ(JavaSide::takeEvents(),
+              json::array({event("Daily_task_reach_goal_3"), event("Daily_task_reach_goal_4")}));
 
     ASSERT_TRUE(manager->getTasks().at(2)->collectReward());
-    EXPECT_EQ(takeEvents(), json::array({event("Coin_collect", 50), event("Daily_task_collect_goal_3")}));
+    EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Coin_collect", 50), event("Daily_task_collect_goal_3")}));
     EXPECT_FALSE(manager->getTasks().at(2)->collectReward());
     ASSERT_TRUE(manager->getTasks().at(0)->collectReward());
-    EXPECT_EQ(takeEvents(), json::array({event("Daily_task_collect_goal_1")})) << "props send no coin event";
+    EXPECT_EQ(JavaSide::takeEvents(), json::array({event("Daily_task_collect_goal_1")})) << "props send no coin event";
 }
 
 } // namespace

@@ -6,9 +6,15 @@ import java.util.Map;
 
 /**
  * The ad layer on the desktop. Readiness and outcomes are scripted: "adReady": {"11": false} (else
- * "adsReady"), "adOutcomes": {"11": "closed_early", "rewarded": "completed", "interstitial": "shown"}.
+ * "adsReady") scripts a video that is not loaded; "adOutcomes": {"11": "closed_early", "rewarded": "completed",
+ * "interstitial": "shown"}; "openAd": true offers the open ad at start (OpenAd).
  * Rewarded outcomes: "completed", "closed_early", "failed", "none"; interstitial: "shown", "none".
- * Each step of an outcome reaches the library through AdProvider's natives, one step per frame.
+ *
+ * The contract the library relies on, as the app's ad layer keeps it: for one video, Completed comes before
+ * Closed; every rewarded showAd ends in Closed or Failed; every answer reaches the library through
+ * AdProvider's natives on the engine's main thread, from the per-frame hand-over (Desktop.runPending), on a
+ * later frame than the request (one step per frame). The outcome "none" breaks it on purpose: a request that is
+ * never answered, for the library's timeout.
  */
 public final class MapleAds {
     private static boolean bannerShown;
