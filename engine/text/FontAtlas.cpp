@@ -127,6 +127,11 @@ Texture* FontAtlas::getPageTexture(size_t page) {
             }
         }
         image->release();
+        // Draws queued earlier in this frame still point at the old page: it lives until the frame ends.
+        if (p.texture) {
+            p.texture->retain();
+            p.texture->autorelease();
+        }
         p.texture = texture;
     }
     return p.texture.get();

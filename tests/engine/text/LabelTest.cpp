@@ -261,5 +261,19 @@ TEST_F(LabelTest, GlyphAtlasIsSharedPerFontAndSize) {
     EXPECT_EQ(a->getFontAtlas()->getVersion(), version + 2);
 }
 
+TEST_F(LabelTest, AReplacedAtlasPageLivesUntilTheFrameEnds) {
+    Label* first = Label::createWithTTF("First", kRegular, 35);
+    (void)first->getQuads();
+    FontAtlas* atlas = first->getFontAtlas();
+    // A draw earlier in the frame holds this page without a reference of its own.
+    Texture* drawn = atlas->getPageTexture(0);
+    ASSERT_NE(drawn, nullptr);
+    const uint32_t before = drawn->getReferenceCount();
+    (void)Label::createWithTTF("Quick wax jumps", kRegular, 35)->getQuads();
+    Texture* now = atlas->getPageTexture(0);
+    ASSERT_NE(now, drawn) << "new glyphs make a new page texture";
+    EXPECT_EQ(drawn->getReferenceCount(), before) << "the old page is only handed to the frame's pool";
+}
+
 } // namespace
 } // namespace engine
