@@ -18,13 +18,14 @@ TempDir::TempDir(bool asWritablePath) : m_asWritable(asWritablePath) {
     }
     m_path = std::string(buffer.data()) + "/";
     if (m_asWritable) {
+        m_previousWritable = FileUtils::shared().getWritablePath();
         FileUtils::shared().setWritablePath(m_path);
     }
 }
 
 TempDir::~TempDir() {
     if (m_asWritable) {
-        FileUtils::shared().setWritablePath("");
+        FileUtils::shared().setWritablePath(m_previousWritable);
     }
     FileUtils::shared().removeDirectory(m_path);
 }

@@ -5,7 +5,7 @@
 namespace engine::testing {
 
 /// A fresh folder under the system's temporary directory, removed with everything in it on destruction.
-/// With `asWritablePath` it also becomes FileUtils' writable directory while alive (the default one after).
+/// With `asWritablePath` it also becomes FileUtils' writable directory while alive (the previous one after).
 class TempDir {
 public:
     explicit TempDir(bool asWritablePath = true);
@@ -20,6 +20,7 @@ public:
 
 private:
     std::string m_path;
+    std::string m_previousWritable;
     bool m_asWritable;
 };
 

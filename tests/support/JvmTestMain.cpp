@@ -4,6 +4,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JvmHost.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
     engine::mainthread::markMainThread();
     ::testing::InitGoogleTest(&argc, argv);
+    // No test writes into the user's own folder, whatever it forgets to set up.
+    engine::testing::TempDir writable;
     engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/", TESSERA_BUILD_RESOURCE_DIR "/"});
     engine::JvmConfig config;
     config.classPath = {TESSERA_MAPLE_JAR};
