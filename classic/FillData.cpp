@@ -3,6 +3,7 @@
 #include "classic/ShapeData.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -39,13 +40,25 @@ template <BoardBits (*Make)(int)> constexpr std::array<BoardBits, kSide> lineTab
 constexpr std::array<BoardBits, kSide> kRows = lineTable<rowBits>();
 constexpr std::array<BoardBits, kSide> kCols = lineTable<colBits>();
 
+// Rows as ten 10-bit segments: a full row is a segment of all ones, a full column a bit set in all of them.
 int countFullLines(const BoardBits& bits) {
+    constexpr uint64_t kRow = 0x3FF;
     int count = 0;
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        count += bits.covers(kRows[i]) ? 1 : 0;
-        count += bits.covers(kCols[i]) ? 1 : 0;
+    uint64_t columns = kRow;
+    for (int row = 0; row < kSide; ++row) {
+        const int at = row * kSide;
+        uint64_t segment = 0;
+        if (at + kSide <= 64) {
+            segment = (bits.lo >> at) & kRow;
+        } else if (at >= 64) {
+            segment = (bits.hi >> (at - 64)) & kRow;
+        } else {
+            segment = ((bits.lo >> at) | (bits.hi << (64 - at))) & kRow;
+        }
+        count += segment == kRow ? 1 : 0;
+        columns &= segment;
     }
-    return count;
+    return count + std::popcount(columns);
 }
 
 // The piece's grid fits the board at (x, y) with (x, y) on the board; a piece without cells fits anywhere.

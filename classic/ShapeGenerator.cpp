@@ -216,19 +216,27 @@ bool ShapeGenerator::fits(const ShapeItemConfig& item) const {
     return grid.fits == 1;
 }
 
-ShapeItemConfig* ShapeGenerator::randomShape() {
-    const int level = getCurrentDiffLevel();
-    return randomShapeFromTickets(collectTickets([level](const ShapeItemConfig& s) { return s.group <= level; }));
+const std::vector<Ticket>& ShapeGenerator::setTickets(SetTickets which) const {
+    SetTicketList& list = m_setTickets[static_cast<size_t>(which)];
+    // Within a set the level, the round and the board stay put, so each list is collected once.
+    if (!m_boardFrozen || !list.valid) {
+        const int level = getCurrentDiffLevel();
+        list.tickets = which == SetTickets::ByLevel
+                           ? collectTickets([level](const ShapeItemConfig& s) { return s.group <= level; })
+                           : collectTickets([&](const ShapeItemConfig& s) { return s.group <= level && fits(s); });
+        list.valid = m_boardFrozen;
+    }
+    return list.tickets;
 }
+
+ShapeItemConfig* ShapeGenerator::randomShape() { return randomShapeFromTickets(setTickets(SetTickets::ByLevel)); }
 
 ShapeItemConfig* ShapeGenerator::randomShapeDataByLevel(int group) {
     return randomShapeFromTickets(collectTickets([group](const ShapeItemConfig& s) { return s.group == group; }));
 }
 
 ShapeItemConfig* ShapeGenerator::findShapeCanPlace() {
-    const int level = getCurrentDiffLevel();
-    const std::vector<Ticket> tickets =
-        collectTickets([&](const ShapeItemConfig& s) { return s.group <= level && fits(s); });
+    const std::vector<Ticket>& tickets = setTickets(SetTickets::Fitting);
     if (tickets.empty()) {
         return randomShapeDataByLevel(uniformInt(1, 4));
     }
@@ -346,6 +354,9 @@ std::vector<std::string> ShapeGenerator::generateShapes() {
     m_attempts = 0;
     m_boardFrozen = true;
     m_weights.clear();
+    for (SetTicketList& list : m_setTickets) {
+        list.valid = false;
+    }
     for (int pass = 0; pass < 2 && !valid; ++pass) {
         if (pass == 1) {
             if (rule == kLucky) {
@@ -362,6 +373,9 @@ std::vector<std::string> ShapeGenerator::generateShapes() {
     }
     m_boardFrozen = false;
     m_weights.clear();
+    for (SetTicketList& list : m_setTickets) {
+        list.valid = false;
+    }
     for (Grid& grid : m_grids) {
         grid.fits = -1;
     }

@@ -98,6 +98,14 @@ private:
     /// A group's weight, asked once per set while generateShapes runs (round and level stay put), else once
     /// per collectTickets call.
     [[nodiscard]] int weightOf(int group, int round) const;
+    enum class SetTickets { ByLevel, Fitting };
+    struct SetTicketList {
+        bool valid = false;
+        std::vector<Ticket> tickets;
+    };
+    /// The tickets of randomShape (groups up to the level) or findShapeCanPlace (those that also fit).
+    [[nodiscard]] const std::vector<Ticket>& setTickets(SetTickets which) const;
+    mutable SetTicketList m_setTickets[2];
     mutable std::vector<Grid> m_grids;
     mutable std::vector<Grid> m_otherGrids;
     mutable std::vector<std::pair<int, int>> m_weights;
