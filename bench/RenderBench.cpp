@@ -32,7 +32,8 @@ engine::Texture* atlas() {
     return texture;
 }
 
-void frame(benchmark::State& state, Backend backend) {
+// `raised`: every tenth node at global order 5, so the frame is sorted before it is batched.
+void frame(benchmark::State& state, Backend backend, bool raised = false) {
     engine::testing::Harness harness({750, 1334}, backend);
     if (harness.renderer() == nullptr) {
         state.SkipWithError("no renderer for this backend");
@@ -46,11 +47,13 @@ void frame(benchmark::State& state, Backend backend) {
         auto* sprite = engine::Sprite::createWithSpriteFrame(engine::SpriteFrame::createWithTexture(texture, cell));
         sprite->setPosition(static_cast<float>((i * 37) % 750), static_cast<float>((i * 53) % 1334));
         sprite->setRotation(static_cast<float>(i % 90));
+        sprite->setGlobalZOrder(raised && i % 10 == 0 ? 5.0f : 0.0f);
         scene->addChild(sprite);
     }
     for (int i = 0; i < 50; ++i) {
         auto* quad = engine::ColorLayer::create({255, 255, 255, 200}, 160, 32);
         quad->setPosition(static_cast<float>((i * 91) % 600), static_cast<float>((i * 131) % 1300));
+        quad->setGlobalZOrder(raised && i % 10 == 0 ? 5.0f : 0.0f);
         scene->addChild(quad);
     }
     harness.runScene(scene);
@@ -61,11 +64,23 @@ void frame(benchmark::State& state, Backend backend) {
     state.counters["vertices"] = static_cast<double>(harness.renderer()->getVertexCount());
 }
 
-void BM_FrameNullBackend(benchmark::State& state) { frame(state, Backend::Null); }
-void BM_FrameOffscreenGL(benchmark::State& state) { frame(state, Backend::OffscreenGL); }
+void BM_FrameNullBackend(benchmark::State& state) {
+    frame(state, Backend::Null);
+}
+void BM_FrameOffscreenGL(benchmark::State& state) {
+    frame(state, Backend::OffscreenGL);
+}
+void BM_FrameNullBackendTenthRaised(benchmark::State& state) {
+    frame(state, Backend::Null, true);
+}
+void BM_FrameOffscreenGLTenthRaised(benchmark::State& state) {
+    frame(state, Backend::OffscreenGL, true);
+}
 
 } // namespace
 
 BENCHMARK(BM_FrameNullBackend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOffscreenGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameNullBackendTenthRaised)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOffscreenGLTenthRaised)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

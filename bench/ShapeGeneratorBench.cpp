@@ -86,6 +86,77 @@ void BM_FitChecksOfThreePieces(benchmark::State& state) {
     }
 }
 
+// The reference the board's fit check is held to: a 128-bit board and every placement mask of a piece made
+// in advance, one AND per position.
+struct ReferencePiece {
+    std::vector<std::pair<uint64_t, uint64_t>> placements;
+};
+
+ReferencePiece referencePiece(const ShapeData& shape) {
+    ReferencePiece piece;
+    for (int y = 0; y + shape.height <= 10; ++y) {
+        for (int x = 0; x + shape.width <= 10; ++x) {
+            uint64_t lo = 0;
+            uint64_t hi = 0;
+            for (int i = 0; i < shape.height; ++i) {
+                for (int j = 0; j < shape.width; ++j) {
+                    if (shape.isBlock(j, i)) {
+                        const int bit = x + j + 10 * (y + i);
+                        (bit < 64 ? lo : hi) |= uint64_t{1} << (bit % 64);
+                    }
+                }
+            }
+            piece.placements.emplace_back(lo, hi);
+        }
+    }
+    return piece;
+}
+
+// Out of line like the board's own check, so both pay one call per piece.
+[[gnu::noinline]] bool referenceFits(uint64_t lo, uint64_t hi, const ReferencePiece& piece) {
+    for (const auto& [plo, phi] : piece.placements) {
+        if (((lo & plo) | (hi & phi)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const ShapeData kFitPieces[] = {ShapeData("111-111-111"), ShapeData("11111"), ShapeData("100-100-111")};
+
+void BM_FitCheck(benchmark::State& state) {
+    const FillData board = boardFilled(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (const ShapeData& p : kFitPieces) {
+            benchmark::DoNotOptimize(board.canPlaceShape(p));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+
+void BM_FitCheckBitboardReference(benchmark::State& state) {
+    const FillData board = boardFilled(static_cast<int>(state.range(0)));
+    uint64_t lo = 0;
+    uint64_t hi = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (board.filled[static_cast<size_t>(i)]) {
+            (i < 64 ? lo : hi) |= uint64_t{1} << (i % 64);
+        }
+    }
+    std::vector<ReferencePiece> pieces;
+    for (const ShapeData& p : kFitPieces) {
+        pieces.push_back(referencePiece(p));
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lo);
+        benchmark::DoNotOptimize(hi);
+        for (const ReferencePiece& p : pieces) {
+            benchmark::DoNotOptimize(referenceFits(lo, hi, p));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+
 void BM_EncodeSavedGame(benchmark::State& state) {
     SavedData d;
     d.fillData.assign(100, true);
@@ -115,6 +186,8 @@ BENCHMARK_CAPTURE(generate, combo_empty, FillData(), ShapeGenerator::kCombo);
 BENCHMARK_CAPTURE(generate, combo_60pct, boardFilled(60), ShapeGenerator::kCombo);
 BENCHMARK_CAPTURE(generate, combo_single_cell, singleHole(), ShapeGenerator::kCombo);
 BENCHMARK(BM_FitChecksOfThreePieces)->Arg(60)->Arg(80)->Arg(95);
+BENCHMARK(BM_FitCheck)->Arg(0)->Arg(60)->Arg(80)->Arg(95);
+BENCHMARK(BM_FitCheckBitboardReference)->Arg(0)->Arg(60)->Arg(80)->Arg(95);
 BENCHMARK(BM_EncodeSavedGame);
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include "classic/ShapeData.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -12,13 +13,64 @@ bool onBoard(int x, int y) { return x >= 0 && x < kSide && y >= 0 && y < kSide; 
 
 size_t cellAt(int x, int y) { return static_cast<size_t>(x + kSide * y); }
 
-int countFullLines(const CellMask& mask) {
-    int count = 0;
-    for (int i = 0; i < kSide; ++i) {
-        count += isRowAllFilled(mask, i) ? 1 : 0;
-        count += isColAllFilled(mask, i) ? 1 : 0;
+constexpr BoardBits rowBits(int row) {
+    BoardBits bits;
+    for (int x = 0; x < kSide; ++x) {
+        bits |= BoardBits::bit(x + kSide * row);
     }
-    return count;
+    return bits;
+}
+
+constexpr BoardBits colBits(int col) {
+    BoardBits bits;
+    for (int y = 0; y < kSide; ++y) {
+        bits |= BoardBits::bit(col + kSide * y);
+    }
+    return bits;
+}
+
+template <BoardBits (*Make)(int)> constexpr std::array<BoardBits, kSide> lineTable() {
+    std::array<BoardBits, kSide> table{};
+    for (int i = 0; i < kSide; ++i) {
+        table[static_cast<size_t>(i)] = Make(i);
+    }
+    return table;
+}
+
+constexpr std::array<BoardBits, kSide> kRows = lineTable<rowBits>();
+constexpr std::array<BoardBits, kSide> kCols = lineTable<colBits>();
+
+// Rows as ten 10-bit segments: a full row is a segment of all ones, a full column a bit set in all of them.
+int countFullLines(const BoardBits& bits) {
+    constexpr uint64_t kRow = 0x3FF;
+    int count = 0;
+    uint64_t columns = kRow;
+    for (int row = 0; row < kSide; ++row) {
+        const int at = row * kSide;
+        uint64_t segment = 0;
+        if (at + kSide <= 64) {
+            segment = (bits.lo >> at) & kRow;
+        } else if (at >= 64) {
+            segment = (bits.hi >> (at - 64)) & kRow;
+        } else {
+            segment = ((bits.lo >> at) | (bits.hi << (64 - at))) & kRow;
+        }
+        count += segment == kRow ? 1 : 0;
+        columns &= segment;
+    }
+    return count + std::popcount(columns);
+}
+
+// The piece's grid fits the board at (x, y) with (x, y) on the board; a piece without cells fits anywhere.
+bool fitsOnBoard(int x, int y, const ShapeData& shape) {
+    return shape.height <= 0 || shape.width <= 0 || (x + shape.width <= kSide && y + shape.height <= kSide);
+}
+
+bool placeable(const BoardBits& occupancy, int x, int y, const ShapeData& shape) {
+    if (!onBoard(x, y) || !fitsOnBoard(x, y, shape)) {
+        return false;
+    }
+    return shape.height <= 0 || shape.width <= 0 || !occupancy.intersects(shape.bits.shifted(x + kSide * y));
 }
 
 } // namespace
@@ -76,6 +128,7 @@ void FillData::fill(int index, int decor) {
         return;
     }
     filled[static_cast<size_t>(index)] = true;
+    occupancy |= BoardBits::bit(index);
     decors[static_cast<size_t>(index)] = decor;
 }
 
@@ -90,6 +143,7 @@ void FillData::empty(int index) {
         return;
     }
     filled[static_cast<size_t>(index)] = false;
+    occupancy &= ~BoardBits::bit(index);
     decors[static_cast<size_t>(index)] = 0;
 }
 
@@ -99,117 +153,111 @@ void FillData::empty(int x, int y) {
     }
 }
 
-bool FillData::isRowAllFilled(int row) const { return ::isRowAllFilled(filled, row); }
+bool FillData::isRowAllFilled(int row) const {
+    return row >= 0 && row < kSide && occupancy.covers(kRows[static_cast<size_t>(row)]);
+}
 
-bool FillData::isColAllFilled(int col) const { return ::isColAllFilled(filled, col); }
+bool FillData::isColAllFilled(int col) const {
+    return col >= 0 && col < kSide && occupancy.covers(kCols[static_cast<size_t>(col)]);
+}
 
-bool FillData::isRowAllFilled(int row, std::vector<IVec2> extra) const {
-    if (row < 0 || row >= kSide) {
-        return false;
-    }
-    for (int x = 0; x < kSide; ++x) {
-        if (!filled[cellAt(x, row)] && !containsIndex(extra, x, row)) {
-            return false;
+namespace {
+BoardBits withExtra(BoardBits bits, const std::vector<IVec2>& extra) {
+    for (const IVec2& cell : extra) {
+        if (onBoard(cell.x, cell.y)) {
+            bits |= BoardBits::bit(cell.x + kSide * cell.y);
         }
     }
-    return true;
+    return bits;
+}
+} // namespace
+
+bool FillData::isRowAllFilled(int row, std::vector<IVec2> extra) const {
+    return row >= 0 && row < kSide && withExtra(occupancy, extra).covers(kRows[static_cast<size_t>(row)]);
 }
 
 bool FillData::isColAllFilled(int col, std::vector<IVec2> extra) const {
-    if (col < 0 || col >= kSide) {
-        return false;
-    }
-    for (int y = 0; y < kSide; ++y) {
-        if (!filled[cellAt(col, y)] && !containsIndex(extra, col, y)) {
-            return false;
-        }
-    }
-    return true;
+    return col >= 0 && col < kSide && withExtra(occupancy, extra).covers(kCols[static_cast<size_t>(col)]);
 }
 
 int FillData::clearCompletedUnit(std::vector<int>& rows, std::vector<int>& cols) {
     // Mark first and clear after, so a full column still counts the cells of a full row it crosses.
+    BoardBits marks;
     for (int row = 0; row < kSide; ++row) {
         if (isRowAllFilled(row)) {
-            for (int x = 0; x < kSide; ++x) {
-                clearMarks[cellAt(x, row)] = true;
-            }
+            marks |= kRows[static_cast<size_t>(row)];
             rows.push_back(row);
         }
     }
     for (int col = 0; col < kSide; ++col) {
         if (isColAllFilled(col)) {
-            for (int y = 0; y < kSide; ++y) {
-                clearMarks[cellAt(col, y)] = true;
-            }
+            marks |= kCols[static_cast<size_t>(col)];
             cols.push_back(col);
         }
     }
+    if (marks.empty()) {
+        return 0;
+    }
     int cleared = 0;
-    for (size_t i = 0; i < clearMarks.size(); ++i) {
-        if (clearMarks[i]) {
-            clearMarks[i] = false;
-            filled[i] = false;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        if (marks.test(i)) {
+            filled[static_cast<size_t>(i)] = false;
             ++cleared;
         }
     }
+    occupancy &= ~marks;
     return cleared;
 }
 
 void FillData::fillClearHintFlags(std::vector<IVec2>& cells) {
     clearHints.fill(false);
-    for (int row = 0; row < kSide; ++row) {
-        if (isRowAllFilled(row, cells)) {
-            for (int x = 0; x < kSide; ++x) {
-                clearHints[cellAt(x, row)] = true;
-            }
+    const BoardBits bits = withExtra(occupancy, cells);
+    BoardBits hints;
+    for (size_t i = 0; i < kRows.size(); ++i) {
+        if (bits.covers(kRows[i])) {
+            hints |= kRows[i];
+        }
+        if (bits.covers(kCols[i])) {
+            hints |= kCols[i];
         }
     }
-    for (int col = 0; col < kSide; ++col) {
-        if (isColAllFilled(col, cells)) {
-            for (int y = 0; y < kSide; ++y) {
-                clearHints[cellAt(col, y)] = true;
-            }
-        }
+    for (int i = 0; i < kSide * kSide && !hints.empty(); ++i) {
+        clearHints[static_cast<size_t>(i)] = hints.test(i);
     }
 }
 
 bool FillData::canPlaceShape(const ShapeData& shape) const {
-    if (shape.height <= 0) {
+    if (shape.height <= 0 || shape.width <= 0) {
         return true;
     }
-    for (int x = 0; x < kSide; ++x) {
-        for (int y = 0; y < kSide; ++y) {
-            if (::canPlaceShape(filled, x, y, shape)) {
-                return true;
-            }
+    for (const BoardBits& placed : shape.placements) {
+        if (!occupancy.intersects(placed)) {
+            return true;
         }
     }
     return false;
 }
 
-bool FillData::canPlaceShape(int x, int y, const ShapeData& shape) const { return ::canPlaceShape(filled, x, y, shape); }
+bool FillData::canPlaceShape(int x, int y, const ShapeData& shape) const { return placeable(occupancy, x, y, shape); }
 
 int FillData::calculateClearLineCount(int x, int y, const ShapeData& shape) const {
-    CellMask copy = filled;
-    if (!::canPlaceShape(copy, x, y, shape)) {
+    if (!placeable(occupancy, x, y, shape)) {
         return 0;
     }
-    for (int i = 0; i < shape.height; ++i) {
-        for (int j = 0; j < shape.width; ++j) {
-            if (shape.isBlock(j, i)) {
-                copy[cellAt(x + j, y + i)] = true;
-            }
-        }
+    if (shape.height <= 0 || shape.width <= 0) {
+        return countFullLines(occupancy);
     }
-    return countFullLines(copy);
+    return countFullLines(occupancy | shape.bits.shifted(x + kSide * y));
 }
 
 int FillData::calculateMaxClearLineCount(const ShapeData& shape) const {
+    if (shape.height <= 0 || shape.width <= 0) {
+        return countFullLines(occupancy);
+    }
     int best = 0;
-    for (int x = 0; x < kSide; ++x) {
-        for (int y = 0; y < kSide; ++y) {
-            best = std::max(best, calculateClearLineCount(x, y, shape));
+    for (const BoardBits& placed : shape.placements) {
+        if (!occupancy.intersects(placed)) {
+            best = std::max(best, countFullLines(occupancy | placed));
         }
     }
     return best;

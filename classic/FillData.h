@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classic/BoardBits.h"
 #include "classic/IVec2.h"
 
 #include <array>
@@ -19,9 +20,14 @@ bool canPlaceShape(const CellMask& mask, int x, int y, const ShapeData& shape);
 
 /// The classic 10 x 10 board: a plain value owned by the scene. A cleared cell keeps its decor until it is
 /// filled again or emptied.
+///
+/// `filled` is the record of the board; `occupancy` is derived from it (bit i set exactly when filled[i]),
+/// kept in step by fill, empty and clearCompletedUnit, and answers the fit, line and hint questions below
+/// with row, column and placement masks. Change cells only through those writers.
 struct FillData {
     std::array<int, 100> decors{};
     CellMask filled{};
+    BoardBits occupancy;
     /// Working marks of clearCompletedUnit; all false between calls.
     CellMask clearMarks{};
     /// Cells that the piece being dragged would clear; see fillClearHintFlags.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -103,6 +104,7 @@ void ShapeConfig::load() {
     if (!text) {
         engine::logAt(engine::LogLevel::Error, "[Shapes] cannot read %s; the catalogue is empty", kCatalogueFile);
         shapes.clear();
+        grids.clear();
         groups.clear();
         return;
     }
@@ -112,6 +114,7 @@ void ShapeConfig::load() {
 void ShapeConfig::loadFromText(const std::string& json) {
     const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     shapes.clear();
+    grids.clear();
     groups.clear();
     if (!doc.is_object()) {
         engine::logAt(engine::LogLevel::Error, "[Shapes] %s is not a JSON object; the catalogue is empty",
@@ -145,6 +148,10 @@ void ShapeConfig::loadFromText(const std::string& json) {
             }
             return nullptr;
         });
+        grids.reserve(shapes.size());
+        for (const ShapeItemConfig& item : shapes) {
+            grids.emplace_back(item.cells);
+        }
     }
     for (auto [key, rule] : {std::pair{"rule1", &rule1}, std::pair{"rule2", &rule2}}) {
         if (auto it = doc.find(key); it != doc.end() && it->is_object()) {
@@ -152,6 +159,17 @@ void ShapeConfig::loadFromText(const std::string& json) {
             readFloat(*it, "y", rule->y);
         }
     }
+}
+
+const ShapeData* ShapeConfig::getGrid(const ShapeItemConfig& item) const {
+    if (shapes.size() != grids.size() || shapes.empty() ||
+        !std::less_equal<const ShapeItemConfig*>()(shapes.data(), &item) ||
+        !std::less<const ShapeItemConfig*>()(&item, shapes.data() + shapes.size())) {
+        return nullptr;
+    }
+    const ShapeData& grid = grids[static_cast<size_t>(&item - shapes.data())];
+    // An entry changed by hand since the load has no parsed grid.
+    return grid.text == item.cells ? &grid : nullptr;
 }
 
 const std::vector<GroupConfig>& ShapeConfig::getGroupConfig(int group) const {

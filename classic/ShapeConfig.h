@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classic/ShapeData.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +37,8 @@ public:
     /// least five points, are skipped with a log line.
     void loadFromText(const std::string& json);
 
+    /// The parsed grid of an entry of `shapes`; null for any other item, or an entry changed since the load.
+    [[nodiscard]] const ShapeData* getGrid(const ShapeItemConfig& item) const;
     /// Empty when the group is not in the catalogue.
     [[nodiscard]] const std::vector<GroupConfig>& getGroupConfig(int group) const;
     /// The falling-block pieces, read from "config/tetris_shape_config.json" on first call. Entries that are not
@@ -44,6 +48,8 @@ public:
     void loadTetrisShapesFromText(const std::string& json);
 
     std::vector<ShapeItemConfig> shapes;
+    /// `shapes` parsed once when the catalogue loads, in the same order (grids and board masks).
+    std::vector<ShapeData> grids;
     std::vector<ShapeItemConfig> tetrisShapes;
     /// Keyed by the group number in decimal.
     std::map<std::string, std::vector<GroupConfig>> groups;

@@ -67,6 +67,7 @@ void ShapeData::init(const std::string& cellsText) {
     baseCells = cells;
     rotation = 0;
     canRotate = checkIfCanRotate();
+    updateBits();
 }
 
 void ShapeData::rotate() {
@@ -84,6 +85,7 @@ void ShapeData::rotate() {
     width = oldHeight;
     height = oldWidth;
     rotation = (rotation + 1) % 4;
+    updateBits();
 }
 
 void ShapeData::restore() {
@@ -91,6 +93,28 @@ void ShapeData::restore() {
     height = baseHeight;
     cells = baseCells;
     rotation = 0;
+    updateBits();
+}
+
+void ShapeData::updateBits() {
+    bits = {};
+    placements.clear();
+    if (width > 10 || height > 10 || width <= 0 || height <= 0) {
+        return;
+    }
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            if (isBlock(column, row)) {
+                bits |= BoardBits::bit(column + 10 * row);
+            }
+        }
+    }
+    placements.reserve(static_cast<size_t>((11 - width) * (11 - height)));
+    for (int y = 0; y + height <= 10; ++y) {
+        for (int x = 0; x + width <= 10; ++x) {
+            placements.push_back(bits.shifted(x + 10 * y));
+        }
+    }
 }
 
 bool ShapeData::isRotated() const { return width != baseWidth || height != baseHeight || cells != baseCells; }

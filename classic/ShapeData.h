@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classic/BoardBits.h"
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,11 @@ struct ShapeData {
     int baseWidth = 0;
     int baseHeight = 0;
     std::vector<bool> baseCells;
+    /// Derived from `cells` by init, rotate and restore: the blocks with grid cell (0, 0) on board cell
+    /// (0, 0); empty when the grid is wider or taller than the board. Change the grid only through those.
+    BoardBits bits;
+    /// `bits` at every position where the grid lies inside the board, rows top first (derived the same way).
+    std::vector<BoardBits> placements;
 
     ShapeData() = default;
     explicit ShapeData(const std::string& cellsText);
@@ -38,4 +45,7 @@ struct ShapeData {
 
     /// False outside the grid.
     [[nodiscard]] bool isBlock(int column, int row) const;
+
+private:
+    void updateBits();
 };

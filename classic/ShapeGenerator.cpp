@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -140,39 +140,66 @@ bool ShapeGenerator::shouldGenerateComboShape() {
     return uniformPercent() < ruleChance(ShapeConfig::shared()->rule1, currentRound());
 }
 
+int ShapeGenerator::weightOf(int group, int round) const {
+    for (const auto& [known, weight] : m_weights) {
+        if (known == group) {
+            return weight;
+        }
+    }
+    // Each remote read goes to the Java side: ask once per group.
+    const int weight = getGenerateChance(group, round);
+    m_weights.emplace_back(group, weight);
+    return weight;
+}
+
 std::vector<Ticket> ShapeGenerator::collectTickets(const Filter& filter) const {
     std::vector<Ticket> tickets;
     const int round = currentRound();
-    // Weights depend only on the group here; each remote read goes to the Java side, so ask once per group.
-    std::map<int, int> weights;
     for (ShapeItemConfig& item : ShapeConfig::shared()->shapes) {
         if (!filter(item)) {
             continue;
         }
-        auto [it, added] = weights.try_emplace(item.group, 0);
-        if (added) {
-            it->second = getGenerateChance(item.group, round);
-        }
-        const int weight = it->second;
+        const int weight = weightOf(item.group, round);
         if (weight > 0) {
             tickets.push_back({&item, weight});
         }
+    }
+    // Outside generateShapes the round or level may change between calls: the weights last one call.
+    if (!m_boardFrozen) {
+        m_weights.clear();
     }
     return tickets;
 }
 
 ShapeGenerator::Grid& ShapeGenerator::entryOf(const ShapeItemConfig& item) const {
-    for (Grid& grid : m_grids) {
+    const ShapeConfig* config = ShapeConfig::shared();
+    const std::vector<ShapeItemConfig>& shapes = config->shapes;
+    if (!shapes.empty() && std::less_equal<const ShapeItemConfig*>()(shapes.data(), &item) &&
+        std::less<const ShapeItemConfig*>()(&item, shapes.data() + shapes.size())) {
+        if (m_grids.size() != shapes.size()) {
+            m_grids.clear();
+            m_grids.resize(shapes.size());
+        }
+        Grid& grid = m_grids[static_cast<size_t>(&item - shapes.data())];
+        if (grid.item != &item) {
+            grid.item = &item;
+            grid.parsed = config->getGrid(item);
+            if (grid.parsed == nullptr) {
+                grid.own = ShapeData(item.cells);
+            }
+            grid.fits = -1;
+        }
+        return grid;
+    }
+    for (Grid& grid : m_otherGrids) {
         if (grid.item == &item) {
             return grid;
         }
     }
-    return m_grids.emplace_back(Grid{&item, ShapeData(item.cells), -1});
+    return m_otherGrids.emplace_back(Grid{&item, nullptr, ShapeData(item.cells), -1});
 }
 
-const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const {
-    return entryOf(item).data;
-}
+const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const { return entryOf(item).data(); }
 
 bool ShapeGenerator::fits(const ShapeItemConfig& item) const {
     if (!board) {
@@ -180,28 +207,36 @@ bool ShapeGenerator::fits(const ShapeItemConfig& item) const {
     }
     Grid& grid = entryOf(item);
     if (!m_boardFrozen) {
-        return board->canPlaceShape(grid.data);
+        return board->canPlaceShape(grid.data());
     }
     // Every draw of a set asks again about the same pieces on the same board.
     if (grid.fits < 0) {
-        grid.fits = board->canPlaceShape(grid.data) ? 1 : 0;
+        grid.fits = board->canPlaceShape(grid.data()) ? 1 : 0;
     }
     return grid.fits == 1;
 }
 
-ShapeItemConfig* ShapeGenerator::randomShape() {
-    const int level = getCurrentDiffLevel();
-    return randomShapeFromTickets(collectTickets([level](const ShapeItemConfig& s) { return s.group <= level; }));
+const std::vector<Ticket>& ShapeGenerator::setTickets(SetTickets which) const {
+    SetTicketList& list = m_setTickets[static_cast<size_t>(which)];
+    // Within a set the level, the round and the board stay put, so each list is collected once.
+    if (!m_boardFrozen || !list.valid) {
+        const int level = getCurrentDiffLevel();
+        list.tickets = which == SetTickets::ByLevel
+                           ? collectTickets([level](const ShapeItemConfig& s) { return s.group <= level; })
+                           : collectTickets([&](const ShapeItemConfig& s) { return s.group <= level && fits(s); });
+        list.valid = m_boardFrozen;
+    }
+    return list.tickets;
 }
+
+ShapeItemConfig* ShapeGenerator::randomShape() { return randomShapeFromTickets(setTickets(SetTickets::ByLevel)); }
 
 ShapeItemConfig* ShapeGenerator::randomShapeDataByLevel(int group) {
     return randomShapeFromTickets(collectTickets([group](const ShapeItemConfig& s) { return s.group == group; }));
 }
 
 ShapeItemConfig* ShapeGenerator::findShapeCanPlace() {
-    const int level = getCurrentDiffLevel();
-    const std::vector<Ticket> tickets =
-        collectTickets([&](const ShapeItemConfig& s) { return s.group <= level && fits(s); });
+    const std::vector<Ticket>& tickets = setTickets(SetTickets::Fitting);
     if (tickets.empty()) {
         return randomShapeDataByLevel(uniformInt(1, 4));
     }
@@ -318,6 +353,10 @@ std::vector<std::string> ShapeGenerator::generateShapes() {
     bool valid = false;
     m_attempts = 0;
     m_boardFrozen = true;
+    m_weights.clear();
+    for (SetTicketList& list : m_setTickets) {
+        list.valid = false;
+    }
     for (int pass = 0; pass < 2 && !valid; ++pass) {
         if (pass == 1) {
             if (rule == kLucky) {
@@ -333,7 +372,14 @@ std::vector<std::string> ShapeGenerator::generateShapes() {
         }
     }
     m_boardFrozen = false;
+    m_weights.clear();
+    for (SetTicketList& list : m_setTickets) {
+        list.valid = false;
+    }
     for (Grid& grid : m_grids) {
+        grid.fits = -1;
+    }
+    for (Grid& grid : m_otherGrids) {
         grid.fits = -1;
     }
     if (!valid) {

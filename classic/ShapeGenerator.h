@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FillData;
@@ -83,15 +84,31 @@ private:
     std::vector<ShapeItemConfig*> build();
     void raiseBadLuckFactor() const;
 
-    // Grids of catalogue pieces, built on first use; catalogue entries never move while a generator lives.
+    // Grids of the pieces asked about: catalogue entries by position (their grids parsed at load), other
+    // items parsed here on first use. Catalogue entries never move while a generator lives.
     struct Grid {
         const ShapeItemConfig* item = nullptr;
-        ShapeData data;
+        const ShapeData* parsed = nullptr;
+        ShapeData own;
         /// -1 unknown; else whether it fits the board. Kept only while generateShapes runs (the board is still).
         int fits = -1;
+        [[nodiscard]] const ShapeData& data() const { return parsed != nullptr ? *parsed : own; }
     };
     [[nodiscard]] Grid& entryOf(const ShapeItemConfig& item) const;
+    /// A group's weight, asked once per set while generateShapes runs (round and level stay put), else once
+    /// per collectTickets call.
+    [[nodiscard]] int weightOf(int group, int round) const;
+    enum class SetTickets { ByLevel, Fitting };
+    struct SetTicketList {
+        bool valid = false;
+        std::vector<Ticket> tickets;
+    };
+    /// The tickets of randomShape (groups up to the level) or findShapeCanPlace (those that also fit).
+    [[nodiscard]] const std::vector<Ticket>& setTickets(SetTickets which) const;
+    mutable SetTicketList m_setTickets[2];
     mutable std::vector<Grid> m_grids;
+    mutable std::vector<Grid> m_otherGrids;
+    mutable std::vector<std::pair<int, int>> m_weights;
     bool m_boardFrozen = false;
     int m_attempts = 0;
 };

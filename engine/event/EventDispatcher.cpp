@@ -7,9 +7,9 @@
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionScene.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -161,31 +161,6 @@ void EventDispatcher::compact() {
     m_listeners.swap(kept);
 }
 
-void EventDispatcher::collectNodes(Node* node, std::vector<Node*>& out) {
-    if (auto* transition = dynamic_cast<TransitionScene*>(node)) {
-        Scene* in = transition->getInScene();
-        Scene* outScene = transition->getOutScene();
-        collectNodes(transition->isInSceneOnTop() ? outScene : in, out);
-        collectNodes(transition->isInSceneOnTop() ? in : outScene, out);
-    }
-    // Drawing order without touching the tree: sorted by local z, then arrival; negative z before the parent.
-    std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
-    std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
-        if (a->getLocalZOrder() != b->getLocalZOrder()) {
-            return a->getLocalZOrder() < b->getLocalZOrder();
-        }
-        return a->getOrderOfArrival() < b->getOrderOfArrival();
-    });
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        collectNodes(children[i], out);
-    }
-    out.push_back(node);
-    for (; i < children.size(); ++i) {
-        collectNodes(children[i], out);
-    }
-}
-
 void EventDispatcher::collect(EventListener::Type type, std::vector<EventListener*>& out) {
     std::vector<EventListener*> before;
     std::vector<EventListener*> after;
@@ -210,11 +185,9 @@ void EventDispatcher::collect(EventListener::Type type, std::vector<EventListene
     out.insert(out.end(), before.begin(), before.end());
     Scene* running = Director::shared()->getRunningScene();
     if (!bound.empty() && running != nullptr) {
+        // Touches go topmost first: the drawing order, walked from the top.
         std::vector<Node*> nodes;
-        collectNodes(running, nodes);
-        // Drawing order is global z first, tree order within equal global z; touches go topmost first.
-        std::stable_sort(nodes.begin(), nodes.end(),
-                         [](const Node* a, const Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
+        collectInDrawOrder(running, nodes);
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             auto found = bound.find(*it);
             if (found != bound.end() && (*it)->isRunning()) {

@@ -22,9 +22,10 @@ class Touch;
 /// from inside a callback (or an enter/exit hook) is safe: a listener added during a dispatch first
 /// hears the next event; one removed during a dispatch hears nothing more. Main thread only.
 ///
-/// Order: fixed priorities below 0, then node-bound listeners topmost first (reverse drawing order:
-/// higher global z first, then later in the tree first, a negative-z child after its parent), then
-/// fixed priorities above 0. Listeners of nodes that are not running are skipped.
+/// Order: fixed priorities below 0, then node-bound listeners topmost first (the reverse of the drawing
+/// order of `collectInDrawOrder`: higher global z first, then later in the tree first, a negative-z
+/// child after its parent, clipping groups as units), then fixed priorities above 0. Listeners of
+/// nodes that are not running are skipped.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -67,7 +68,6 @@ public:
 private:
     void addListener(EventListener* listener);
     void collect(EventListener::Type type, std::vector<EventListener*>& out);
-    void collectNodes(Node* node, std::vector<Node*>& out);
     void dispatchTouch(EventTouch::Phase phase, int id, const Vec2& location);
     void forgetTouch(Touch* touch);
     void compact();

@@ -231,8 +231,8 @@ void GLRenderer::onBeginFrame(const Size& frameSize, const AffineTransform& worl
 
 void GLRenderer::onEndFrame() { ENGINE_GL_CHECK("endFrame"); }
 
-void GLRenderer::submit(const Texture* texture, BlendFunc blend, const std::vector<Vertex>& vertices,
-                        const std::vector<uint16_t>& indices) {
+void GLRenderer::submit(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+                        const uint16_t* indices, size_t indexCount) {
     State& s = *m_state;
     bool alphaTest = s.mode == Mode::Stencil && s.alphaThreshold < 1.0f;
     const Program& program = alphaTest ? s.alphaTest : (texture != nullptr ? s.texture : s.color);
@@ -289,15 +289,14 @@ void GLRenderer::submit(const Texture* texture, BlendFunc blend, const std::vect
         }
         glBlendFuncSeparate(src, static_cast<GLenum>(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), indices,
                  GL_STREAM_DRAW);
     auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
     ENGINE_GL_CHECK("draw");
 }
 

@@ -20,8 +20,8 @@ public:
 protected:
     void onBeginFrame(const Size& frameSize, const AffineTransform& worldToFrame) override;
     void onEndFrame() override;
-    void submit(const Texture* texture, BlendFunc blend, const std::vector<Vertex>& vertices,
-                const std::vector<uint16_t>& indices) override;
+    void submit(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+                const uint16_t* indices, size_t indexCount) override;
     void onClipChanged(Mode mode, const std::vector<ClipLevel>& levels) override;
 
 private:

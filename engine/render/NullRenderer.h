@@ -11,7 +11,7 @@ public:
 
 protected:
     void onBeginFrame(const Size&, const AffineTransform&) override {}
-    void submit(const Texture*, BlendFunc, const std::vector<Vertex>&, const std::vector<uint16_t>&) override {}
+    void submit(const Texture*, BlendFunc, const Vertex*, size_t, const uint16_t*, size_t) override {}
     void onClipChanged(Mode, const std::vector<ClipLevel>&) override {}
 };
 

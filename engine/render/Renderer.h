@@ -2,6 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +32,20 @@ struct BlendFunc {
     static constexpr BlendFunc disable() { return {1, 0}; }
 };
 
-/// What nodes draw through. Geometry goes into a batch that is sent as one draw call while texture and
-/// blend stay the same (and no clip boundary intervenes), so N sprites of one atlas cost one call.
-/// Backends implement the submit and state hooks. Main thread only.
+/// What nodes draw through. Main thread only.
+///
+/// Recording and ordering: nothing reaches the backend while a frame is recorded. Each drawTriangles
+/// call is kept as one command (texture, blend, a range of a frame-wide vertex and index store) tagged
+/// with the current global order (`setGlobalOrder`, which Node::visit sets from each node before it
+/// draws). A clip (beginClipStencil .. endClip) is one command of the enclosing group, placed at the
+/// order current when it began; it holds its stencil commands (in recorded order) and its content
+/// commands. endFrame orders every group's content by a stable sort on the global order (negative
+/// first, 0 in recorded order, positive last; see GlobalOrder.h), then replays the tree of groups:
+/// geometry goes into a batch that is sent as one draw call while texture and blend stay the same and
+/// no clip boundary intervenes, so N sprites of one atlas cost one call. A frame whose commands are all
+/// at one order replays exactly in recorded order (no sort runs).
+///
+/// Backends implement the submit and state hooks; they are called only from endFrame.
 class Renderer {
 public:
     static constexpr int kMaxClipDepth = 8;
@@ -45,29 +57,39 @@ public:
 
     /// Starts a frame of `frameSize` pixels; `worldToFrame` maps world points to pixels (y up).
     void beginFrame(const Size& frameSize, const AffineTransform& worldToFrame);
-    /// Sends what is batched; the frame can then be captured and presented.
+    /// Orders and sends what was recorded; the frame can then be captured and presented.
     void endFrame();
     void setClearColor(const Color4F& color) { m_clearColor = color; }
     [[nodiscard]] const Color4F& getClearColor() const { return m_clearColor; }
 
-    /// Triangles; `texture` null draws flat colour. `indices` index into `vertices`.
+    /// The global order of the geometry and clips recorded next (0 at the start of a frame). Ignored
+    /// inside beginFixedOrder .. endFixedOrder.
+    void setGlobalOrder(float order);
+    [[nodiscard]] float getGlobalOrder() const { return m_order; }
+    /// Everything recorded until the matching endFixedOrder takes `order`, whatever the nodes set (a
+    /// sprite batch draws its children at its own order). Nests; the outermost wins.
+    void beginFixedOrder(float order);
+    void endFixedOrder();
+
+    /// Triangles; `texture` null draws flat colour. `indices` index into `vertices`. The data is copied.
     void drawTriangles(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount);
     /// A quad given as bottom-left, bottom-right, top-left, top-right.
     void drawQuad(const Texture* texture, BlendFunc blend, const Vertex quad[4]);
-    /// Sends the current batch now.
+    /// Ends the draw call at this point of the recording: the next geometry starts a new one.
     void flush();
 
     // Clipping through the stencil: beginClipStencil, draw the stencil (it writes only the stencil: pixels
     // whose alpha is above `alphaThreshold` count, all drawn pixels when it is 1 or more), beginClipContent,
     // draw what is clipped, endClip. Nests up to kMaxClipDepth levels; beyond that it returns false and
-    // the content is drawn unclipped.
+    // the content is drawn unclipped (still ordered as one group).
     [[nodiscard]] bool beginClipStencil(float alphaThreshold, bool inverted);
     void beginClipContent();
     void endClip();
-    [[nodiscard]] int getClipDepth() const { return static_cast<int>(m_clips.size()); }
+    /// Clips open in the recording.
+    [[nodiscard]] int getClipDepth() const { return static_cast<int>(m_open.size()) - 1; }
 
-    /// Draw calls and vertices of the frame in progress, or of the last one after endFrame.
+    /// Draw calls and vertices sent by the last endFrame (0 while a frame is recorded).
     [[nodiscard]] unsigned getDrawCalls() const { return m_drawCalls; }
     [[nodiscard]] size_t getVertexCount() const { return m_vertexCount; }
     [[nodiscard]] Size getFrameSize() const { return m_frameSize; }
@@ -86,15 +108,58 @@ protected:
 
     virtual void onBeginFrame(const Size& frameSize, const AffineTransform& worldToFrame) = 0;
     virtual void onEndFrame() {}
-    /// One draw call.
-    virtual void submit(const Texture* texture, BlendFunc blend, const std::vector<Vertex>& vertices,
-                        const std::vector<uint16_t>& indices) = 0;
+    /// One draw call. The arrays are valid for this call only.
+    virtual void submit(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+                        const uint16_t* indices, size_t indexCount) = 0;
     /// The clip stack changed: `mode` says what draws do now; `levels` is the whole stack.
     virtual void onClipChanged(Mode mode, const std::vector<ClipLevel>& levels) = 0;
 
 private:
+    struct Command {
+        enum class Kind : uint8_t { Geometry, Clip, Break };
+        float order = 0;
+        Kind kind = Kind::Geometry;
+        const Texture* texture = nullptr;
+        BlendFunc blend;
+        // Geometry: ranges of m_recVertices and m_recIndices (indices relative to firstVertex).
+        // Clip: firstVertex is the index of the group in m_groups.
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    struct Group {
+        ClipLevel level;
+        bool inContent = false;
+        std::vector<Command> stencil;
+        std::vector<Command> content;
+    };
+
+    [[nodiscard]] std::vector<Command>& recordingList();
+    void replay(std::vector<Command>& commands, bool ordered);
+    void replayClip(Group& group);
+    void batch(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+               const uint16_t* indices, size_t indexCount);
+    void sendBatch();
+    bool openClip(const ClipLevel& level);
+    void clipContent();
+    void closeClip();
+
     Color4F m_clearColor{0, 0, 0, 1};
     Size m_frameSize;
+
+    // Recording. Groups and stores keep their capacity from frame to frame.
+    std::vector<Group> m_groups; // [0] is the frame itself
+    size_t m_groupCount = 0;
+    std::vector<uint32_t> m_open; // groups being recorded, innermost last
+    std::vector<Vertex> m_recVertices;
+    std::vector<uint16_t> m_recIndices;
+    // Textures of recorded commands live until the replay (a label may drop its texture mid-visit).
+    std::vector<RefPtr<Texture>> m_heldTextures;
+    float m_order = 0;
+    int m_fixedOrder = 0;
+
+    // Replay.
     const Texture* m_texture = nullptr;
     BlendFunc m_blend;
     std::vector<Vertex> m_vertices;

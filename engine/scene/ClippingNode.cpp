@@ -87,12 +87,18 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentToWorl
         Node::visit(renderer, parentToWorld);
         return;
     }
+    // The group takes this node's order in the enclosing one.
+    renderer->setGlobalOrder(getGlobalZOrder());
     // Too deep to clip: the stencil must not show, the content draws unclipped.
     bool clipped = renderer->beginClipStencil(m_alphaThreshold, m_inverted);
     m_stencil->visit(clipped ? renderer : nullptr, parentToWorld.concat(getNodeToParentTransform()));
     renderer->beginClipContent();
     Node::visit(renderer, parentToWorld);
     renderer->endClip();
+}
+
+Node::OrderScope ClippingNode::getOrderScope() const {
+    return m_stencil != nullptr ? OrderScope::Group : OrderScope::Open;
 }
 
 } // namespace engine

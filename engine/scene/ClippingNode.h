@@ -8,7 +8,8 @@ namespace engine {
 /// Draws its children only where its stencil (any node tree, drawn in this node's space) leaves a mark,
 /// or only outside it when inverted. With an alpha threshold below 1 only stencil pixels whose alpha is
 /// above it count. The stencil is retained, not a child, but enters and exits with this node, so its
-/// actions run. Without a stencil the children draw unclipped.
+/// actions run. Without a stencil the children draw unclipped. With one, this node and its subtree are
+/// one group of the global order (see Node).
 class ClippingNode : public Node {
 public:
     static ClippingNode* create();
@@ -30,6 +31,8 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
+    /// A group while it has a stencil.
+    [[nodiscard]] OrderScope getOrderScope() const override;
 
 protected:
     ClippingNode() = default;

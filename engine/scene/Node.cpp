@@ -6,6 +6,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -465,6 +466,9 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     size_t i = 0;
     for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) {
         children[i]->visit(renderer, world);
+    }
+    if (renderer != nullptr) {
+        renderer->setGlobalOrder(m_globalZOrder);
     }
     draw(renderer, world, m_displayedOpacity);
     for (; i < children.size(); ++i) {

@@ -30,6 +30,17 @@ class Scheduler;
 /// and event listeners, recursively; removing without cleanup pauses them, and they resume when the
 /// node enters again. Callbacks and actions of a node that is not running are paused.
 ///
+/// Global order (drawing and touches): the frame draws the visit order (tree order above) stably
+/// sorted by each node's own global z order: negative orders first (ascending), then the nodes at 0 in
+/// tree order, then the positive ones (ascending); tree order within one value. The order is the node's
+/// own, never inherited: `setGlobalZOrderRecursive` sets it on a whole subtree. Two kinds of subtree
+/// are ordered as one unit (see `getOrderScope`): a clipping node (a `ClippingNode` with a stencil, a
+/// clipping `ui::Layout`) forms a group placed at its own order in the enclosing order, and inside it
+/// come its stencil, then its own and its descendants' drawing, ordered by the same rule; so a raised
+/// child stays clipped and rises only above what else lies in the group. A `SpriteBatchNode` draws its
+/// whole subtree at its own order (the descendants' orders are ignored there). Touches go topmost first
+/// in the same order (`collectInDrawOrder`); with every node at 0 the drawing is the tree order.
+///
 /// Cascading opacity and colour: the displayed value of a node is its own value times its parent's
 /// displayed value when the parent cascades, else its own. The parent's value is pushed to the
 /// children that exist when the parent's opacity (colour) or cascade flag is set; a child added later
@@ -83,11 +94,19 @@ public:
     [[nodiscard]] int getTag() const { return m_tag; }
     virtual void setLocalZOrder(int z);
     [[nodiscard]] int getLocalZOrder() const { return m_localZOrder; }
-    /// Drawing and touch order across the whole scene; higher is on top. Default 0.
+    /// Drawing and touch order across the whole scene; higher is on top. Default 0. Its own, not
+    /// inherited (see the class comment).
     virtual void setGlobalZOrder(float z) { m_globalZOrder = z; }
     [[nodiscard]] float getGlobalZOrder() const { return m_globalZOrder; }
     /// Sets the global z order of this node and all its descendants.
     void setGlobalZOrderRecursive(float z);
+    /// How this node's subtree takes part in the global order.
+    enum class OrderScope {
+        Open,  ///< each node at its own order
+        Group, ///< one unit at this node's order, ordered inside by the same rule (clipping nodes)
+        Fixed, ///< the whole subtree at this node's order, in tree order (sprite batches)
+    };
+    [[nodiscard]] virtual OrderScope getOrderScope() const { return OrderScope::Open; }
     [[nodiscard]] uint64_t getOrderOfArrival() const { return m_orderOfArrival; }
 
     // Geometry, in the parent's space (points, y up; rotation in degrees, clockwise).
@@ -163,6 +182,8 @@ public:
     void setOnExitCallback(std::function<void()> callback) { m_onExitCallback = std::move(callback); }
 
     // Per frame. `parentToWorld` is the parent's node-to-world transform.
+    /// Visits the subtree in tree order; the renderer's global order is set to this node's before draw.
+    /// An override that draws by itself sets it too (`Renderer::setGlobalOrder`).
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld);
     /// Draws this node alone; `renderer` may be null (logic tests). Does nothing here.
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);

@@ -1,6 +1,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -57,6 +58,16 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& 
     if (accepts(child)) {
         Node::addChild(child, localZOrder, name);
     }
+}
+
+void SpriteBatchNode::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
+    if (renderer == nullptr || !isVisible()) {
+        Node::visit(renderer, parentToWorld);
+        return;
+    }
+    renderer->beginFixedOrder(getGlobalZOrder());
+    Node::visit(renderer, parentToWorld);
+    renderer->endFixedOrder();
 }
 
 } // namespace engine

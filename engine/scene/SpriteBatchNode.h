@@ -9,8 +9,9 @@ namespace engine {
 
 class Texture;
 
-/// A parent for sprites of one texture: its children draw in one call. Adding a child that is not a
-/// sprite of that texture logs and does nothing.
+/// A parent for sprites of one texture: its children draw in one call, at the batch's own global order
+/// (their own global orders are ignored). Adding a child that is not a sprite of that texture logs and
+/// does nothing.
 class SpriteBatchNode : public Node {
 public:
     static constexpr size_t kDefaultCapacity = 29;
@@ -29,6 +30,8 @@ public:
     using Node::addChild;
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
+    [[nodiscard]] OrderScope getOrderScope() const override { return OrderScope::Fixed; }
 
 protected:
     SpriteBatchNode() = default;

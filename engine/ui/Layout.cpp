@@ -212,6 +212,8 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     const Size& size = getContentSize();
     const Rect bounds(0, 0, size.width, size.height);
     const bool clip = m_clippingEnabled;
+    // The clip group and the layout's own fills take its order; the children set theirs.
+    renderer->setGlobalOrder(getGlobalZOrder());
     if (clip) {
         // Past the renderer's depth the stencil must not show; the content then draws unclipped.
         bool clipped = renderer->beginClipStencil(1.0f, false);
@@ -225,10 +227,15 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
         detail::fillRect(renderer, world, bounds, detail::withOpacity(color, getDisplayedOpacity()));
     }
     Widget::visit(renderer, parentToWorld);
+    renderer->setGlobalOrder(getGlobalZOrder());
     drawForeground(renderer, world, getDisplayedOpacity());
     if (clip) {
         renderer->endClip();
     }
+}
+
+Node::OrderScope Layout::getOrderScope() const {
+    return m_clippingEnabled ? OrderScope::Group : OrderScope::Open;
 }
 
 void Layout::drawForeground(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/,

@@ -14,7 +14,8 @@ namespace engine::ui {
 /// Clipping: children are drawn and hit only inside the layout's content rectangle (a stencil clip, so
 /// it follows rotation and nests up to the renderer's clip depth).
 ///
-/// Drawing order: the background colour, the children, then `drawForeground` (all inside the clip).
+/// Drawing order: the background colour, the children, then `drawForeground` (all inside the clip). A
+/// clipping layout is one group of the global order (see Node): a raised child stays inside the clip.
 class Layout : public Widget {
 public:
     enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL, RELATIVE };
@@ -53,6 +54,7 @@ public:
     void setContentSize(const Size& size) override;
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
+    [[nodiscard]] OrderScope getOrderScope() const override;
 
     /// Public for subclasses made through the framework's templates; call init before use.
     Layout();
