@@ -2,6 +2,7 @@
 
 #include "analytics/Stats.h"
 #include "shell/Settings.h"
+#include "social/AccountStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -112,7 +113,7 @@ void LevelManager::showLevelUpAnimationIfNeeded(const std::function<void()>& onD
             if (onDone) {
                 onDone();
             }
-            // The account upload (AccountStore::uploadDataToServer) joins here when the account store lands.
+            AccountStore::shared()->uploadDataToServer([](bool) {});
             notifyExperience();
             saveData();
             return;

@@ -267,6 +267,9 @@ void LoopbackServer::serve(int fd) {
                 break;
             }
         }
+        if (reply.drop) {
+            break;
+        }
         std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
         bool hasLength = false;
         for (const std::string& line : reply.headers) {
@@ -276,8 +279,9 @@ void LoopbackServer::serve(int fd) {
         if (!hasLength) {
             out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         }
-        out += "\r\n" + reply.body;
-        if (!sendAll(fd, out) || close) {
+        const bool cut = reply.truncateBodyAt >= 0 && static_cast<size_t>(reply.truncateBodyAt) < reply.body.size();
+        out += "\r\n" + (cut ? reply.body.substr(0, static_cast<size_t>(reply.truncateBodyAt)) : reply.body);
+        if (!sendAll(fd, out) || close || cut) {
             break;
         }
     }

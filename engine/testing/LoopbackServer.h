@@ -20,6 +20,10 @@ struct LoopbackReply {
     double delaySeconds = 0;
     /// Never answer; the connection is held until the server stops or releaseHangs().
     bool hang = false;
+    /// Send the head with the full Content-Length but only this many body bytes, then close (-1: whole body).
+    long truncateBodyAt = -1;
+    /// Close the connection without sending anything.
+    bool drop = false;
 
     static LoopbackReply make(int status, std::string body, std::vector<std::string> headers = {},
                               double delaySeconds = 0) {
@@ -33,6 +37,16 @@ struct LoopbackReply {
     static LoopbackReply hanging() {
         LoopbackReply r;
         r.hang = true;
+        return r;
+    }
+    static LoopbackReply truncated(int status, std::string body, long sentBytes) {
+        LoopbackReply r = make(status, std::move(body));
+        r.truncateBodyAt = sentBytes;
+        return r;
+    }
+    static LoopbackReply dropped() {
+        LoopbackReply r;
+        r.drop = true;
         return r;
     }
 };

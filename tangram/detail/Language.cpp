@@ -1,6 +1,9 @@
 #include "tangram/detail/Language.h"
 
 #include "framework/i18n/Localization.h"
+#include "tangram/AdminToken.h"
+
+std::string kTangramAdminToken = TESSERA_TANGRAM_ADMIN_TOKEN;
 
 namespace tangram_detail {
 
@@ -9,7 +12,7 @@ std::string languageCode() {
 }
 
 std::string adminToken() {
-    return TESSERA_TANGRAM_ADMIN_TOKEN;
+    return kTangramAdminToken;
 }
 
 } // namespace tangram_detail
