@@ -99,10 +99,10 @@ TEST_F(HttpClientTest, ServerSeesExactHeaderLinesAndBodyBytes) {
     const auto& seen = requests[0];
     EXPECT_EQ(seen.requestLine, "POST /api/user/update?x=1&token=abc HTTP/1.1");
     EXPECT_EQ(seen.body, body);
-    // Our lines arrive verbatim and in order; curl adds only Host and Accept.
+    // Our lines arrive verbatim and in order; curl adds only Host.
     std::vector<std::string> ours;
     for (const std::string& line : seen.headerLines) {
-        if (line.rfind("Host:", 0) != 0 && line.rfind("Accept:", 0) != 0) {
+        if (line.rfind("Host:", 0) != 0) {
             ours.push_back(line);
         }
     }
