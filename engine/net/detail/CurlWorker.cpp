@@ -319,7 +319,12 @@ void CurlWorker::run() {
             Active& a = *active[i];
             if (a.connectedAt < 0) {
                 curl_off_t connectUs = 0;
-                if (curl_easy_getinfo(a.easy, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK && connectUs > 0) {
+                long requestBytes = 0;
+                // A reused keep-alive connection reports no connect time; the request going out shows it too.
+                const bool connected =
+                    (curl_easy_getinfo(a.easy, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK && connectUs > 0) ||
+                    (curl_easy_getinfo(a.easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0);
+                if (connected) {
                     a.connectedAt = now;
                     a.lastActivity = std::max(a.lastActivity, now);
                 }

@@ -181,6 +181,21 @@ TEST_F(HttpClientTest, ReadTimeOutFailsAHangingReply) {
     EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
 }
 
+TEST_F(HttpClientTest, ReadTimeOutAlsoHoldsOnAReusedConnection) {
+    server.setReply("/first", LoopbackReply::make(200, "ok"));
+    server.setReply("/hang", LoopbackReply::hanging());
+    Outcome& first = send(server.url("/first"));
+    ASSERT_TRUE(waitAll());
+    EXPECT_FALSE(first.failed);
+    HttpClient::shared().setTimeoutForRead(0.2);
+    engine::testing::LogCapture quiet;
+    Outcome& out = send(server.url("/hang"));
+    ASSERT_TRUE(waitAll());
+    server.releaseHangs();
+    EXPECT_TRUE(out.failed);
+    EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+}
+
 std::string gzip(const std::string& plain) {
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
