@@ -1,6 +1,7 @@
 #include "services/net/NetworkUtils.h"
 
 #include "engine/base/MainThread.h"
+#include "engine/net/HttpClient.h"
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
@@ -242,6 +243,9 @@ void checkFaults(bool raw, const std::function<void(const std::string&, const te
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         tessera::kRequestTimeoutSeconds = 0.5;
+        // The raw POST keeps the client's time-outs as they were last set.
+        engine::HttpClient::shared().setTimeoutForConnect(0.5);
+        engine::HttpClient::shared().setTimeoutForRead(0.5);
         auto server = std::make_unique<LoopbackServer>();
         server->setReply("/api/f", c.reply);
         server->setReply("/f", c.reply);
