@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
+
 #include "framework/i18n/Localization.h"
 #include "framework/util/JsonUtils.h"
 #include "framework/util/UserInfoTracker.h"
@@ -44,8 +45,7 @@ using nlohmann::json;
 constexpr int kDefaultAvatarCount = 16;
 
 // A finite number (or a boolean) that fits the target range once its fraction is cut off.
-template <typename Int>
-std::optional<Int> readInteger(const json& value) {
+template <typename Int> std::optional<Int> readInteger(const json& value) {
     if (value.is_boolean()) {
         return static_cast<Int>(value.get<bool>() ? 1 : 0);
     }
@@ -341,8 +341,7 @@ void AccountStore::onFacebookRsp(const std::string& uid, const std::string& acce
         return;
     }
     bind(AccountType::Facebook, "user/bindFacebook",
-         json{{"uid", uid}, {"name", name}, {"avatar", avatarUrl}, {"accessToken", accessToken}},
-         "Sign_in_fb_success");
+         json{{"uid", uid}, {"name", name}, {"avatar", avatarUrl}, {"accessToken", accessToken}}, "Sign_in_fb_success");
 }
 
 void AccountStore::onAppleAuthRsp(const std::string& uid, const std::string& identityToken,
@@ -501,8 +500,7 @@ void AccountStore::uploadDataToServer(const std::function<void(bool)>& done) {
                      {{"record", StateManager::shared()->getSavedDataByJson()},
                       {"level", LevelManager::shared()->getSavedDataByJson()},
                       {"tangram", TangramUserData::shared()->getSavedDataByJson()}}}};
-    tessera::NetworkUtils::POST("accountData/force", body,
-                                [done](bool ok, const std::string&) { callOnce(done, ok); });
+    tessera::NetworkUtils::POST("accountData/force", body, [done](bool ok, const std::string&) { callOnce(done, ok); });
 }
 
 void AccountStore::signOut() {

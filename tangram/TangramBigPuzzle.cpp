@@ -1,8 +1,10 @@
 #include "tangram/TangramBigPuzzle.h"
 
 #include "engine/base/Log.h"
+
 #include "framework/zip/ZipLoad.h"
 #include "services/net/NetworkUtils.h"
+
 #include "tangram/TangramImage.h"
 #include "tangram/TangramPuzzleData.h"
 #include "tangram/TangramPuzzleStore.h"

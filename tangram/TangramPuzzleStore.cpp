@@ -1,10 +1,12 @@
 #include "tangram/TangramPuzzleStore.h"
 
-#include "classic/LevelManager.h"
-#include "economy/CoinManager.h"
 #include "engine/base/Log.h"
+
 #include "framework/zip/ZipLoad.h"
 #include "services/net/NetworkUtils.h"
+
+#include "classic/LevelManager.h"
+#include "economy/CoinManager.h"
 #include "shell/Settings.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/detail/JsonRead.h"

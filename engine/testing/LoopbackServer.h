@@ -55,8 +55,8 @@ struct LoopbackReply {
 struct RecordedRequest {
     std::string requestLine; // "POST /api/x?y=1 HTTP/1.1"
     std::string method;
-    std::string target; // "/api/x?y=1"
-    std::string path;   // "/api/x"
+    std::string target;                   // "/api/x?y=1"
+    std::string path;                     // "/api/x"
     std::vector<std::string> headerLines; // in order, exactly as sent
     std::string body;
     /// The value of the first header of that name (case-insensitive), without surrounding blanks.

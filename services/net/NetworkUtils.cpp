@@ -5,6 +5,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+
 #include "framework/anim/AnimUtils.h"
 
 #include "bridge/Maple.h"
@@ -39,9 +40,8 @@ void sendAndRelease(engine::HttpRequest* request) {
 }
 
 // Builds and sends one API request; without a base URL the caller still hears once, never from inside its call.
-void sendApi(const std::string& path, const std::map<std::string, std::string>& headers,
-             engine::HttpRequest::Type type, const std::string& contentType, const char* data, size_t size,
-             const HttpDone& done) {
+void sendApi(const std::string& path, const std::map<std::string, std::string>& headers, engine::HttpRequest::Type type,
+             const std::string& contentType, const char* data, size_t size, const HttpDone& done) {
     engine::HttpRequest* request = createRequest(path, headers, done);
     if (request == nullptr) {
         engine::mainthread::post([done] {
@@ -102,23 +102,23 @@ engine::HttpRequest* createRequest(const std::string& path, const std::map<std::
     request->setHeaders(lines);
 
     // The token that went out decides about a refusal, not the one current when the reply lands.
-    request->setResponseCallback([sentToken = std::move(token), done](engine::HttpClient*,
-                                                                       engine::HttpResponse* response) {
-        if (response->isTransferFailed()) {
-            if (done) {
-                done(false, response->getErrorBuffer());
+    request->setResponseCallback(
+        [sentToken = std::move(token), done](engine::HttpClient*, engine::HttpResponse* response) {
+            if (response->isTransferFailed()) {
+                if (done) {
+                    done(false, response->getErrorBuffer());
+                }
+                return;
             }
-            return;
-        }
-        const long status = response->getResponseCode();
-        const std::string body = response->getResponseDataString();
-        if (status == 403 && !sentToken.empty()) {
-            AccountStore::shared()->onTokenRefused(sentToken);
-        }
-        if (done) {
-            done(status == 200, body);
-        }
-    });
+            const long status = response->getResponseCode();
+            const std::string body = response->getResponseDataString();
+            if (status == 403 && !sentToken.empty()) {
+                AccountStore::shared()->onTokenRefused(sentToken);
+            }
+            if (done) {
+                done(status == 200, body);
+            }
+        });
     return request;
 }
 
@@ -202,9 +202,8 @@ void NetworkUtils::UPLOAD(const std::string& url, const MultipartFile& file,
     }
     const engine::Data content = engine::FileUtils::shared().getDataFromFile(file.path);
     const std::string delimiter = std::string("\r\n--") + kBoundary;
-    const std::string head = delimiter + "\r\nContent-Disposition: form-data; name=\"" + file.name +
-                             "\"; filename=\"" + baseFileName(file.path) +
-                             "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+    const std::string head = delimiter + "\r\nContent-Disposition: form-data; name=\"" + file.name + "\"; filename=\"" +
+                             baseFileName(file.path) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
     std::string tail;
     for (const auto& [key, value] : fields) {
         tail += delimiter + "\r\nContent-Disposition: form-data; name=\"" + key + "\"\r\n\r\n" + value + "\r\n";

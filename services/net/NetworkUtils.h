@@ -25,8 +25,8 @@ extern double kRequestTimeoutSeconds;
 /// A request to kBaseUrl + path with the game's standard header lines (`headers` first, in key order) and the
 /// standard response handler; the method is left to the caller. One reference is the caller's. Null when
 /// kBaseUrl is empty. Main thread.
-[[nodiscard]] engine::HttpRequest* createRequest(const std::string& path, const std::map<std::string, std::string>& headers,
-                                                 const HttpDone& done);
+[[nodiscard]] engine::HttpRequest*
+createRequest(const std::string& path, const std::map<std::string, std::string>& headers, const HttpDone& done);
 
 /// The game's HTTP verbs. Each sends at once and reports only through `done`. Without a base URL nothing is
 /// sent and `done(false, "")` runs later on the main thread. Callable from any thread: off the main thread a
@@ -52,8 +52,8 @@ public:
     static void POST(const std::string& url, std::vector<std::string> headers, const char* data, int size,
                      const HttpDone& done);
     /// multipart/form-data to an absolute URL through the raw POST; a missing file uploads an empty part.
-    static void UPLOAD(const std::string& url, const MultipartFile& file, const std::map<std::string, std::string>& fields,
-                       const HttpDone& done);
+    static void UPLOAD(const std::string& url, const MultipartFile& file,
+                       const std::map<std::string, std::string>& fields, const HttpDone& done);
 };
 
 } // namespace tessera

@@ -1,6 +1,7 @@
 #include "tangram/detail/Language.h"
 
 #include "framework/i18n/Localization.h"
+
 #include "tangram/AdminToken.h"
 
 std::string kTangramAdminToken = TESSERA_TANGRAM_ADMIN_TOKEN;

@@ -11,8 +11,7 @@ namespace {
 
 constexpr const char* kFourStrings = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-void JNICALL onFacebookSignInRsp(JNIEnv* env, jclass, jstring uid, jstring accessToken, jstring name,
-                                 jstring avatar) {
+void JNICALL onFacebookSignInRsp(JNIEnv* env, jclass, jstring uid, jstring accessToken, jstring name, jstring avatar) {
     using engine::JniHelper;
     AccountStore::shared()->onFacebookRsp(JniHelper::toStdString(env, uid), JniHelper::toStdString(env, accessToken),
                                           JniHelper::toStdString(env, name), JniHelper::toStdString(env, avatar));
@@ -30,9 +29,8 @@ namespace testsupport {
 
 bool registerSignInNatives() {
     return engine::JvmHost::registerNatives(
-        "com/vexlo/maple/Maple",
-        {{"onFacebookSignInRsp", kFourStrings, reinterpret_cast<void*>(&onFacebookSignInRsp)},
-         {"onGoogleSignInRsp", kFourStrings, reinterpret_cast<void*>(&onGoogleSignInRsp)}});
+        "com/vexlo/maple/Maple", {{"onFacebookSignInRsp", kFourStrings, reinterpret_cast<void*>(&onFacebookSignInRsp)},
+                                  {"onGoogleSignInRsp", kFourStrings, reinterpret_cast<void*>(&onGoogleSignInRsp)}});
 }
 
 } // namespace testsupport

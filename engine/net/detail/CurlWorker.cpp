@@ -200,8 +200,8 @@ void CurlWorker::run() {
         a->lastActivity = steadyclock::now();
         if (!tr.filePath.empty()) {
             static std::atomic<unsigned> counter{0};
-            a->tempPath = tr.filePath + ".download-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter.fetch_add(1));
+            a->tempPath =
+                tr.filePath + ".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
             a->file = std::fopen(a->tempPath.c_str(), "wb");
             if (a->file == nullptr) {
                 a->result.transferFailed = true;

@@ -6,13 +6,13 @@
 #include "engine/testing/MainThreadWait.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
-
-#include <map>
-#include <set>
 
 namespace {
 

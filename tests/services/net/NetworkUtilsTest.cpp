@@ -96,28 +96,43 @@ TEST_F(NetworkUtilsTest, VerbsSendExactlyTheirLinesAndBytes) {
     const Case kCases[] = {
         {"GET", [](auto& d) { NetworkUtils::GET("a/b?x=1", d); }, "GET /api/a/b?x=1 HTTP/1.1", {}, ""},
         {"GET with headers in key order",
-         [](auto& d) { NetworkUtils::GET("a", {{"b", "2"}, {"a", "1"}}, d); },
+         [](auto& d) {
+             NetworkUtils::GET("a", {{"b", "2"}, {"a", "1"}}, d);
+         },
          "GET /api/a HTTP/1.1",
          {"a:1", "b:2"},
          ""},
-        {"POST text", [](auto& d) { NetworkUtils::POST("p", std::string("hello"), d); }, "POST /api/p HTTP/1.1",
-         {"Content-Type:application/octet-stream", "Content-Length:5"}, "hello"},
-        {"POST empty text", [](auto& d) { NetworkUtils::POST("p", std::string(), d); }, "POST /api/p HTTP/1.1", {},
-         ""},
-        {"POST bytes", [&](auto& d) { NetworkUtils::POST("p", bytes, d); }, "POST /api/p HTTP/1.1",
-         {"Content-Type:application/octet-stream", "Content-Length:4"}, std::string("\0\1\2\377", 4)},
+        {"POST text",
+         [](auto& d) { NetworkUtils::POST("p", std::string("hello"), d); },
+         "POST /api/p HTTP/1.1",
+         {"Content-Type:application/octet-stream", "Content-Length:5"},
+         "hello"},
+        {"POST empty text", [](auto& d) { NetworkUtils::POST("p", std::string(), d); }, "POST /api/p HTTP/1.1", {}, ""},
+        {"POST bytes",
+         [&](auto& d) { NetworkUtils::POST("p", bytes, d); },
+         "POST /api/p HTTP/1.1",
+         {"Content-Type:application/octet-stream", "Content-Length:4"},
+         std::string("\0\1\2\377", 4)},
         {"POST JSON null", [](auto& d) { NetworkUtils::POST("p", json(), d); }, "POST /api/p HTTP/1.1", {}, ""},
         {"POST JSON {}", [](auto& d) { NetworkUtils::POST("p", json::object(), d); }, "POST /api/p HTTP/1.1", {}, ""},
         {"POST JSON []", [](auto& d) { NetworkUtils::POST("p", json::array(), d); }, "POST /api/p HTTP/1.1", {}, ""},
-        {"POST JSON string", [](auto& d) { NetworkUtils::POST("p", json("x"), d); }, "POST /api/p HTTP/1.1",
-         {"Content-Type:application/json", "Content-Length:3"}, "\"x\""},
+        {"POST JSON string",
+         [](auto& d) { NetworkUtils::POST("p", json("x"), d); },
+         "POST /api/p HTTP/1.1",
+         {"Content-Type:application/json", "Content-Length:3"},
+         "\"x\""},
         {"POST JSON object compact",
-         [](auto& d) { NetworkUtils::POST("p", json{{"b", 1}, {"a", "\xc3\xa9"}}, d); },
+         [](auto& d) {
+             NetworkUtils::POST("p", json{{"b", 1}, {"a", "\xc3\xa9"}}, d);
+         },
          "POST /api/p HTTP/1.1",
          {"Content-Type:application/json", "Content-Length:16"},
          "{\"a\":\"\xc3\xa9\",\"b\":1}"},
-        {"POST JSON invalid UTF-8 replaced", [](auto& d) { NetworkUtils::POST("p", json("a\xff"), d); },
-         "POST /api/p HTTP/1.1", {"Content-Type:application/json", "Content-Length:6"}, "\"a\xef\xbf\xbd\""},
+        {"POST JSON invalid UTF-8 replaced",
+         [](auto& d) { NetworkUtils::POST("p", json("a\xff"), d); },
+         "POST /api/p HTTP/1.1",
+         {"Content-Type:application/json", "Content-Length:6"},
+         "\"a\xef\xbf\xbd\""},
         {"DELETE", [](auto& d) { NetworkUtils::DELETE("user", d); }, "DELETE /api/user HTTP/1.1", {}, ""},
     };
     for (const Case& c : kCases) {
@@ -183,8 +198,7 @@ TEST_F(NetworkUtilsTest, UploadBuildsTheMultipartBody) {
                crlf + "Content-Type: application/octet-stream" + crlf + crlf;
     };
     auto field = [&](const std::string& key, const std::string& value) {
-        return delimiter + crlf + "Content-Disposition: form-data; name=\"" + key + "\"" + crlf + crlf + value +
-               crlf;
+        return delimiter + crlf + "Content-Disposition: form-data; name=\"" + key + "\"" + crlf + crlf + value + crlf;
     };
     const std::string closing = delimiter + "--";
     struct Case {
@@ -283,7 +297,9 @@ TEST_F(NetworkUtilsTest, ApiRequestsReportEveryFaultOnce) {
 TEST_F(NetworkUtilsTest, RawPostsReportEveryFaultOnceWithoutText) {
     checkFaults(
         true,
-        [](const std::string& root, const tessera::HttpDone& done) { NetworkUtils::POST(root + "/f", {}, "a", 1, done); },
+        [](const std::string& root, const tessera::HttpDone& done) {
+            NetworkUtils::POST(root + "/f", {}, "a", 1, done);
+        },
         [this](Outcome& out) { return record(out); });
 }
 
@@ -291,10 +307,14 @@ TEST_F(NetworkUtilsTest, WithoutBaseUrlNothingIsSentAndTheCallerHearsLater) {
     kBaseUrl.clear();
     const std::function<void(const tessera::HttpDone&)> verbs[] = {
         [](auto& d) { NetworkUtils::GET("a", d); },
-        [](auto& d) { NetworkUtils::GET("a", {{"k", "v"}}, d); },
+        [](auto& d) {
+            NetworkUtils::GET("a", {{"k", "v"}}, d);
+        },
         [](auto& d) { NetworkUtils::POST("a", std::string("x"), d); },
         [](auto& d) { NetworkUtils::POST("a", std::vector<uint8_t>{1}, d); },
-        [](auto& d) { NetworkUtils::POST("a", json{{"k", 1}}, d); },
+        [](auto& d) {
+            NetworkUtils::POST("a", json{{"k", 1}}, d);
+        },
         [](auto& d) { NetworkUtils::DELETE("a", d); },
     };
     for (const auto& send : verbs) {

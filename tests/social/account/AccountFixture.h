@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/support/JavaSide.h"
+#include "tests/support/SignInNatives.h"
+
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
@@ -7,13 +10,12 @@
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
+
 #include "services/net/NetworkUtils.h"
 
 #include "economy/CoinManager.h"
 #include "shell/BaseUrl.h"
 #include "social/AccountStore.h"
-#include "tests/support/JavaSide.h"
-#include "tests/support/SignInNatives.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -156,10 +158,14 @@ struct Result {
     }
 };
 
-inline const json kDeviceFacts = {{"getPackage", "com.vexlo.puzzle"}, {"getCountry", "DE"},
-                                  {"getTimeZone", "Europe/Berlin"},   {"getOsVersion", "14"},
-                                  {"getModel", "Pixel"},              {"getAdjustId", "adj-1"},
-                                  {"getGoogleAdId", "gaid-1"},        {"getVersion", "1.2.3"},
+inline const json kDeviceFacts = {{"getPackage", "com.vexlo.puzzle"},
+                                  {"getCountry", "DE"},
+                                  {"getTimeZone", "Europe/Berlin"},
+                                  {"getOsVersion", "14"},
+                                  {"getModel", "Pixel"},
+                                  {"getAdjustId", "adj-1"},
+                                  {"getGoogleAdId", "gaid-1"},
+                                  {"getVersion", "1.2.3"},
                                   {"getBuild", "45"}};
 
 class AccountTest : public ::testing::Test {

@@ -22,20 +22,32 @@ TEST(AccountInfoTest, ReaderTakesOnlyUsableValues) {
         int64_t ts;
     };
     const Case kCases[] = {
-        {"all keys", {{"id", 9}, {"token", "t"}, {"type", 3}, {"ts", 5000000000}}, 9, "t", AccountType::Google,
+        {"all keys",
+         {{"id", 9}, {"token", "t"}, {"type", 3}, {"ts", 5000000000}},
+         9,
+         "t",
+         AccountType::Google,
          5000000000},
         {"missing keys keep the fields", json::object(), 1, "old", AccountType::Facebook, 10},
         {"extra keys are ignored", {{"x", 1}, {"id", 2}}, 2, "old", AccountType::Facebook, 10},
-        {"wrong kinds keep the fields", {{"id", "9"}, {"token", 4}, {"type", "3"}, {"ts", true}}, 1, "old",
-         AccountType::Facebook, 10},
+        {"wrong kinds keep the fields",
+         {{"id", "9"}, {"token", 4}, {"type", "3"}, {"ts", true}},
+         1,
+         "old",
+         AccountType::Facebook,
+         10},
         {"id true", {{"id", true}}, 1, "old", AccountType::Facebook, 10},
         {"id false", {{"id", false}}, 0, "old", AccountType::Facebook, 10},
         {"id fraction is cut", {{"id", 7.9}}, 7, "old", AccountType::Facebook, 10},
         {"id negative fraction", {{"id", -7.9}}, -7, "old", AccountType::Facebook, 10},
         {"id above 32 bits", {{"id", 2147483648LL}}, 1, "old", AccountType::Facebook, 10},
         {"id below 32 bits", {{"id", -2147483649LL}}, 1, "old", AccountType::Facebook, 10},
-        {"id at the bounds", {{"id", -2147483648LL}}, std::numeric_limits<int32_t>::min(), "old",
-         AccountType::Facebook, 10},
+        {"id at the bounds",
+         {{"id", -2147483648LL}},
+         std::numeric_limits<int32_t>::min(),
+         "old",
+         AccountType::Facebook,
+         10},
         {"id huge float", {{"id", 1e300}}, 1, "old", AccountType::Facebook, 10},
         {"not an object", json::array({1, 2}), 1, "old", AccountType::Facebook, 10},
     };
@@ -56,8 +68,9 @@ TEST(AccountInfoTest, ReaderTakesOnlyUsableValues) {
 
 TEST_F(AccountTest, RegistrationPostsTheDeviceAndWritesTheRecord) {
     std::filesystem::remove(getAccountFile());
-    m_server->setReply("/api/user/register",
-                       LoopbackReply::make(200, R"({"id":7,"token":"tok-reg","name":"Ann","avatar":"a.png","type":0,"ts":0})"));
+    m_server->setReply(
+        "/api/user/register",
+        LoopbackReply::make(200, R"({"id":7,"token":"tok-reg","name":"Ann","avatar":"a.png","type":0,"ts":0})"));
     Result r;
     AccountStore::shared()->signInAnonymously(r.callback());
     runUntil([&] { return r.calls > 0; });
@@ -69,8 +82,27 @@ TEST_F(AccountTest, RegistrationPostsTheDeviceAndWritesTheRecord) {
                             R"("package_name":"com.vexlo.puzzle","timezone":"Europe/Berlin"})");
     EXPECT_EQ(sent[0].header("X-MTB-SESSION-TOKEN"), "");
     // Six entries, keys ascending, integers in their shortest form.
-    const std::string golden = std::string("\x86") + "\xa6" "avatar" "\xa5" "a.png" "\xa2" "id" "\x07" "\xa4" "name" "\xa3"
-                               "Ann" "\xa5" "token" "\xa7" "tok-reg" "\xa2" "ts" + std::string(1, '\0') + "\xa4" "type" +
+    const std::string golden = std::string("\x86") +
+                               "\xa6"
+                               "avatar"
+                               "\xa5"
+                               "a.png"
+                               "\xa2"
+                               "id"
+                               "\x07"
+                               "\xa4"
+                               "name"
+                               "\xa3"
+                               "Ann"
+                               "\xa5"
+                               "token"
+                               "\xa7"
+                               "tok-reg"
+                               "\xa2"
+                               "ts" +
+                               std::string(1, '\0') +
+                               "\xa4"
+                               "type" +
                                std::string(1, '\0');
     EXPECT_EQ(readBytes(getAccountFile()), golden);
     EXPECT_EQ(AccountStore::shared()->getToken(), "tok-reg");
@@ -169,7 +201,8 @@ TEST_F(AccountTest, TheGameRequestsCarryTheStandardLines) {
          kDeviceFacts,
          {"a:1", "b:2", "Accept-Encoding:gzip", "X-MTB-SESSION-TOKEN:tok-h", "X-CLIENT:android/1.2.3/45",
           "X-DEVICE-AD-ID:adj-1", "X-GOOGLE-ID:gaid-1", "X-COUNTRY:DE"}},
-        {"no device values", json::object(),
+        {"no device values",
+         json::object(),
          {"a:1", "b:2", "Accept-Encoding:gzip", "X-MTB-SESSION-TOKEN:tok-h", "X-CLIENT:android//"}},
     };
     for (const Case& c : kCases) {
@@ -189,8 +222,8 @@ TEST_F(AccountTest, ARefusedTokenActsOnlyOnTheCurrentOne) {
     enum class Effect { Nothing, Renewed, SignedOut };
     struct Case {
         const char* name;
-        const char* sent;       // the token when the request was built ("" none)
-        const char* atReply;    // the token made current before the reply ("" unchanged)
+        const char* sent;    // the token when the request was built ("" none)
+        const char* atReply; // the token made current before the reply ("" unchanged)
         AccountType type;
         int refusals;
         Effect effect;
@@ -331,8 +364,10 @@ TEST_F(AccountTest, SignOutCallsThePlatformAndWipesEverything) {
         testing_jni::JavaSide::takeCalls();
         AccountStore::shared()->signOut();
         const auto calls = javaMethods();
-        EXPECT_EQ(contains(calls, "signOutFacebook"), c.javaCall != nullptr && std::string(c.javaCall) == "signOutFacebook");
-        EXPECT_EQ(contains(calls, "signOutGoogle"), c.javaCall != nullptr && std::string(c.javaCall) == "signOutGoogle");
+        EXPECT_EQ(contains(calls, "signOutFacebook"),
+                  c.javaCall != nullptr && std::string(c.javaCall) == "signOutFacebook");
+        EXPECT_EQ(contains(calls, "signOutGoogle"),
+                  c.javaCall != nullptr && std::string(c.javaCall) == "signOutGoogle");
         EXPECT_EQ(storedRecord(), json(AccountInfo{}));
         EXPECT_EQ(CoinManager::shared()->getCount(kCoins), m_newPlayerCoins);
         EXPECT_EQ(Settings::getInt("probe", -1), -1);

@@ -10,11 +10,10 @@
 #include "tangram/TangramPuzzleStore.h"
 #include "tangram/TangramUserData.h"
 
+#include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 extern char** environ;
 
