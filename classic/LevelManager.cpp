@@ -2,6 +2,7 @@
 
 #include "analytics/Stats.h"
 #include "shell/Settings.h"
+#include "social/AccountStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,8 +31,7 @@ constexpr std::array<FormulaRow, 7> kNeedV0 = {{{1.0, 20, 480},
                                                 {2.0, 45, 2100},
                                                 {2.0, 50, 3000}}};
 
-template <size_t N>
-int tableNeed(const std::array<int, N>& table, int level) {
+template <size_t N> int tableNeed(const std::array<int, N>& table, int level) {
     // Levels below 1 do not occur; they take the first entry.
     const auto index = static_cast<size_t>(std::clamp(level, 1, static_cast<int>(N)) - 1);
     return table[index];
@@ -39,8 +39,9 @@ int tableNeed(const std::array<int, N>& table, int level) {
 
 int readJsonInt(const nlohmann::json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) {
-        const auto wide = v.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT32_MAX))
-                                                 : v.get<int64_t>();
+        const auto wide = v.is_number_unsigned()
+                              ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT32_MAX))
+                              : v.get<int64_t>();
         return static_cast<int>(std::clamp<int64_t>(wide, INT32_MIN, INT32_MAX));
     }
     if (v.is_number_float()) {
@@ -61,7 +62,9 @@ LevelManager* LevelManager::shared() {
     return instance;
 }
 
-LevelManager::LevelManager() { readSettings(); }
+LevelManager::LevelManager() {
+    readSettings();
+}
 
 void LevelManager::readSettings() {
     curLevel = Settings::getInt(Settings::kCurLevel, 1);
@@ -112,7 +115,7 @@ void LevelManager::showLevelUpAnimationIfNeeded(const std::function<void()>& onD
             if (onDone) {
                 onDone();
             }
-            // The account upload (AccountStore::uploadDataToServer) joins here when the account store lands.
+            AccountStore::shared()->uploadDataToServer([](bool) {});
             notifyExperience();
             saveData();
             return;
@@ -130,7 +133,9 @@ void LevelManager::showLevelUpAnimationIfNeeded(const std::function<void()>& onD
     }
 }
 
-void LevelManager::addListener(LevelListener* listener) { listeners.push_back(listener); }
+void LevelManager::addListener(LevelListener* listener) {
+    listeners.push_back(listener);
+}
 
 void LevelManager::removeListener(LevelListener* listener) {
     auto it = std::find(listeners.begin(), listeners.end(), listener);
@@ -151,7 +156,9 @@ void LevelManager::saveData() {
     Settings::set(Settings::kCurLevelConfig, curLevelConfig);
 }
 
-void LevelManager::clearData() { readSettings(); }
+void LevelManager::clearData() {
+    readSettings();
+}
 
 nlohmann::json LevelManager::getSavedDataByJson() const {
     return {{"cur_level", curLevel}, {"cur_level_score", curLevelScore}};

@@ -1,7 +1,10 @@
 #include "tangram/TangramBigPuzzle.h"
 
 #include "engine/base/Log.h"
+
 #include "framework/zip/ZipLoad.h"
+#include "services/net/NetworkUtils.h"
+
 #include "tangram/TangramImage.h"
 #include "tangram/TangramPuzzleData.h"
 #include "tangram/TangramPuzzleStore.h"
@@ -152,17 +155,33 @@ void TangramBigPuzzle::loadLocalData(const std::function<void(bool)>& done) {
 }
 
 void TangramBigPuzzle::loadRemoteData(const std::function<void(bool)>& done) {
-    // The content API needs an admin token (configuration, empty in our build) and the HTTP client.
-    if (adminToken().empty()) {
+    const std::string token = adminToken();
+    if (token.empty()) {
         engine::logAt(engine::LogLevel::Warning, "TangramBigPuzzle: no admin token; remote picture %d not loaded",
                       m_id);
-    } else {
-        engine::logAt(engine::LogLevel::Warning, "TangramBigPuzzle: no HTTP client yet; remote picture %d not loaded",
-                      m_id);
+        if (done) {
+            done(false);
+        }
+        return;
     }
-    if (done) {
-        done(false);
-    }
+    // Held until the reply: the catalogue may drop the picture meanwhile.
+    engine::RefPtr<TangramBigPuzzle> self(this);
+    tessera::NetworkUtils::GET("admin/puzzle/" + std::to_string(m_id) + "/data", {{"X-MTB-ADMIN-TOKEN", token}},
+                               [self, done](bool ok, const std::string& body) {
+                                   if (ok) {
+                                       const json value = json::from_msgpack(body, true, false);
+                                       engine::RefPtr<TangramBigPuzzleData> data =
+                                           value.is_discarded() ? nullptr : TangramBigPuzzleData::fromJson(value);
+                                       if (data != nullptr) {
+                                           self->setData(data.get());
+                                       } else {
+                                           engine::logAt(engine::LogLevel::Error, "Invalid network data");
+                                       }
+                                   }
+                                   if (done) {
+                                       done(ok);
+                                   }
+                               });
 }
 
 int TangramBigPuzzle::getFinishedSubCount() const {

@@ -1,9 +1,12 @@
 #include "tangram/TangramPuzzleStore.h"
 
+#include "engine/base/Log.h"
+
+#include "framework/zip/ZipLoad.h"
+#include "services/net/NetworkUtils.h"
+
 #include "classic/LevelManager.h"
 #include "economy/CoinManager.h"
-#include "engine/base/Log.h"
-#include "framework/zip/ZipLoad.h"
 #include "shell/Settings.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/detail/JsonRead.h"
@@ -56,12 +59,28 @@ void TangramPuzzleStore::loadLocalPuzzles(const std::function<void(bool)>& done)
 }
 
 void TangramPuzzleStore::loadRemotePuzzles(const std::function<void(bool)>& done) {
-    // The content API needs an admin token (configuration, empty in our build) and the HTTP client.
-    engine::logAt(engine::LogLevel::Warning, "TangramPuzzleStore: %s; remote catalogue not loaded",
-                  tangram_detail::adminToken().empty() ? "no admin token" : "no HTTP client yet");
-    if (done) {
-        done(false);
+    const std::string token = tangram_detail::adminToken();
+    if (token.empty()) {
+        engine::logAt(engine::LogLevel::Warning, "TangramPuzzleStore: no admin token; remote catalogue not loaded");
+        if (done) {
+            done(false);
+        }
+        return;
     }
+    tessera::NetworkUtils::GET("admin/release/1/puzzles", {{"X-MTB-ADMIN-TOKEN", token}},
+                               [this, done](bool ok, const std::string& body) {
+                                   if (ok) {
+                                       const json value = json::parse(body, nullptr, false);
+                                       if (value.is_object()) {
+                                           appendCatalogue(value);
+                                       } else {
+                                           engine::logAt(engine::LogLevel::Error, "Invalid network data");
+                                       }
+                                   }
+                                   if (done) {
+                                       done(ok);
+                                   }
+                               });
 }
 
 TangramBigPuzzle* TangramPuzzleStore::getBigPuzzleById(int id) const {

@@ -16,7 +16,8 @@ class CurlWorker;
 /// in any order; every callback runs on the main thread (engine::mainthread). TLS certificates are
 /// verified. A request that carries an "Accept-Encoding:" line gets its body decoded transparently
 /// (gzip, deflate), so callers see the plain bytes. Header values are never logged: a debug line shows
-/// the method, the URL without its query and the outcome.
+/// the method, the URL without its query and the outcome. Besides the request's own header lines only Host
+/// is sent (a body adds nothing either: the caller gives its Content-Type and Content-Length lines).
 class HttpClient {
 public:
     static HttpClient& shared();

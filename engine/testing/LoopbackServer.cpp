@@ -1,16 +1,15 @@
 #include "engine/testing/LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace engine::testing {
 
@@ -65,8 +64,7 @@ bool sendAll(int fd, const std::string& bytes) {
 }
 
 // Reads from fd into buffer until `done` says enough; false on close or error.
-template <typename Pred>
-bool readUntil(int fd, std::string& buffer, Pred done) {
+template <typename Pred> bool readUntil(int fd, std::string& buffer, Pred done) {
     char chunk[8192];
     while (!done()) {
         ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
@@ -207,8 +205,8 @@ void LoopbackServer::serve(int fd) {
         while (lineEnd != std::string::npos) {
             size_t start = lineEnd + 2;
             lineEnd = head.find("\r\n", start);
-            req.headerLines.push_back(head.substr(start, lineEnd == std::string::npos ? std::string::npos
-                                                                                       : lineEnd - start));
+            req.headerLines.push_back(
+                head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start));
         }
         size_t sp1 = req.requestLine.find(' ');
         size_t sp2 = req.requestLine.find(' ', sp1 + 1);
@@ -267,6 +265,9 @@ void LoopbackServer::serve(int fd) {
                 break;
             }
         }
+        if (reply.drop) {
+            break;
+        }
         std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
         bool hasLength = false;
         for (const std::string& line : reply.headers) {
@@ -276,8 +277,9 @@ void LoopbackServer::serve(int fd) {
         if (!hasLength) {
             out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         }
-        out += "\r\n" + reply.body;
-        if (!sendAll(fd, out) || close) {
+        const bool cut = reply.truncateBodyAt >= 0 && static_cast<size_t>(reply.truncateBodyAt) < reply.body.size();
+        out += "\r\n" + (cut ? reply.body.substr(0, static_cast<size_t>(reply.truncateBodyAt)) : reply.body);
+        if (!sendAll(fd, out) || close || cut) {
             break;
         }
     }

@@ -20,6 +20,10 @@ struct LoopbackReply {
     double delaySeconds = 0;
     /// Never answer; the connection is held until the server stops or releaseHangs().
     bool hang = false;
+    /// Send the head with the full Content-Length but only this many body bytes, then close (-1: whole body).
+    long truncateBodyAt = -1;
+    /// Close the connection without sending anything.
+    bool drop = false;
 
     static LoopbackReply make(int status, std::string body, std::vector<std::string> headers = {},
                               double delaySeconds = 0) {
@@ -35,14 +39,24 @@ struct LoopbackReply {
         r.hang = true;
         return r;
     }
+    static LoopbackReply truncated(int status, std::string body, long sentBytes) {
+        LoopbackReply r = make(status, std::move(body));
+        r.truncateBodyAt = sentBytes;
+        return r;
+    }
+    static LoopbackReply dropped() {
+        LoopbackReply r;
+        r.drop = true;
+        return r;
+    }
 };
 
 /// One request as it arrived, byte for byte.
 struct RecordedRequest {
     std::string requestLine; // "POST /api/x?y=1 HTTP/1.1"
     std::string method;
-    std::string target; // "/api/x?y=1"
-    std::string path;   // "/api/x"
+    std::string target;                   // "/api/x?y=1"
+    std::string path;                     // "/api/x"
     std::vector<std::string> headerLines; // in order, exactly as sent
     std::string body;
     /// The value of the first header of that name (case-insensitive), without surrounding blanks.

@@ -2,6 +2,10 @@
 
 #include "framework/i18n/Localization.h"
 
+#include "tangram/AdminToken.h"
+
+std::string kTangramAdminToken = TESSERA_TANGRAM_ADMIN_TOKEN;
+
 namespace tangram_detail {
 
 std::string languageCode() {
@@ -9,7 +13,7 @@ std::string languageCode() {
 }
 
 std::string adminToken() {
-    return TESSERA_TANGRAM_ADMIN_TOKEN;
+    return kTangramAdminToken;
 }
 
 } // namespace tangram_detail

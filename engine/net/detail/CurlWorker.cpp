@@ -200,8 +200,8 @@ void CurlWorker::run() {
         a->lastActivity = steadyclock::now();
         if (!tr.filePath.empty()) {
             static std::atomic<unsigned> counter{0};
-            a->tempPath = tr.filePath + ".download-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter.fetch_add(1));
+            a->tempPath =
+                tr.filePath + ".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
             a->file = std::fopen(a->tempPath.c_str(), "wb");
             if (a->file == nullptr) {
                 a->result.transferFailed = true;
@@ -237,6 +237,7 @@ void CurlWorker::run() {
             curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         }
         bool hasContentType = false;
+        bool hasAccept = false;
         for (const std::string& line : tr.headers) {
             std::string sent = line;
             // curl drops a header given as "Name:"; "Name;" is its way to send it with an empty value.
@@ -246,6 +247,7 @@ void CurlWorker::run() {
             if (startsWithNoCase(line, "Content-Type:")) {
                 hasContentType = true;
             }
+            hasAccept = hasAccept || startsWithNoCase(line, "Accept:");
             if (startsWithNoCase(line, "Accept-Encoding:")) {
                 // Let curl decode what the caller asked the server for; the caller's line is what is sent.
                 std::string value = line.substr(std::strlen("Accept-Encoding:"));
@@ -265,8 +267,16 @@ void CurlWorker::run() {
                 a->headers = curl_slist_append(a->headers, "Content-Type:");
             }
             a->headers = curl_slist_append(a->headers, "Expect:");
+            if (tr.body.empty()) {
+                // A request without a body needs no length line (HTTP/1.1 reads no body then).
+                a->headers = curl_slist_append(a->headers, "Content-Length:");
+            }
         } else {
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        }
+        if (!hasAccept) {
+            // Nothing but Host beyond the caller's lines.
+            a->headers = curl_slist_append(a->headers, "Accept:");
         }
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, a->headers);
         curl_multi_add_handle(multi, e);
@@ -309,7 +319,12 @@ void CurlWorker::run() {
             Active& a = *active[i];
             if (a.connectedAt < 0) {
                 curl_off_t connectUs = 0;
-                if (curl_easy_getinfo(a.easy, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK && connectUs > 0) {
+                long requestBytes = 0;
+                // A reused keep-alive connection reports no connect time; the request going out shows it too.
+                const bool connected =
+                    (curl_easy_getinfo(a.easy, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK && connectUs > 0) ||
+                    (curl_easy_getinfo(a.easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes > 0);
+                if (connected) {
                     a.connectedAt = now;
                     a.lastActivity = std::max(a.lastActivity, now);
                 }

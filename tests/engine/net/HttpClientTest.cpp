@@ -6,13 +6,13 @@
 #include "engine/testing/MainThreadWait.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
-
-#include <map>
-#include <set>
 
 namespace {
 
@@ -99,10 +99,10 @@ TEST_F(HttpClientTest, ServerSeesExactHeaderLinesAndBodyBytes) {
     const auto& seen = requests[0];
     EXPECT_EQ(seen.requestLine, "POST /api/user/update?x=1&token=abc HTTP/1.1");
     EXPECT_EQ(seen.body, body);
-    // Our lines arrive verbatim and in order; curl adds only Host and Accept.
+    // Our lines arrive verbatim and in order; curl adds only Host.
     std::vector<std::string> ours;
     for (const std::string& line : seen.headerLines) {
-        if (line.rfind("Host:", 0) != 0 && line.rfind("Accept:", 0) != 0) {
+        if (line.rfind("Host:", 0) != 0) {
             ours.push_back(line);
         }
     }
@@ -172,6 +172,21 @@ TEST_F(HttpClientTest, ConnectionRefusedIsATransferFailureWithText) {
 
 TEST_F(HttpClientTest, ReadTimeOutFailsAHangingReply) {
     server.setReply("/hang", LoopbackReply::hanging());
+    HttpClient::shared().setTimeoutForRead(0.2);
+    engine::testing::LogCapture quiet;
+    Outcome& out = send(server.url("/hang"));
+    ASSERT_TRUE(waitAll());
+    server.releaseHangs();
+    EXPECT_TRUE(out.failed);
+    EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+}
+
+TEST_F(HttpClientTest, ReadTimeOutAlsoHoldsOnAReusedConnection) {
+    server.setReply("/first", LoopbackReply::make(200, "ok"));
+    server.setReply("/hang", LoopbackReply::hanging());
+    Outcome& first = send(server.url("/first"));
+    ASSERT_TRUE(waitAll());
+    EXPECT_FALSE(first.failed);
     HttpClient::shared().setTimeoutForRead(0.2);
     engine::testing::LogCapture quiet;
     Outcome& out = send(server.url("/hang"));
