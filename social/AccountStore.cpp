@@ -20,6 +20,7 @@
 #include "economy/CoinManager.h"
 #include "economy/DailyTaskManager.h"
 #include "economy/SkinManager.h"
+#include "shell/LoadingLayer.h"
 #include "shell/Restart.h"
 #include "shell/Settings.h"
 #include "tangram/TangramUserData.h"
@@ -290,12 +291,13 @@ void AccountStore::signInFaceBook() {
     if (postedToMainThread([this] { signInFaceBook(); })) {
         return;
     }
-    // LoadingLayer::show() joins here with the game's loading overlay.
+    LoadingLayer::show();
     signInAnonymously([](bool ok) {
         if (ok) {
             maple::signIn(kSocialFacebook);
+        } else {
+            LoadingLayer::dismiss();
         }
-        // else LoadingLayer::dismiss() with the game's loading overlay.
     });
 }
 
@@ -310,12 +312,13 @@ void AccountStore::signInGoogle() {
     if (postedToMainThread([this] { signInGoogle(); })) {
         return;
     }
-    // LoadingLayer::show() joins here with the game's loading overlay.
+    LoadingLayer::show();
     signInAnonymously([](bool ok) {
         if (ok) {
             maple::signIn(kSocialGoogle);
+        } else {
+            LoadingLayer::dismiss();
         }
-        // else LoadingLayer::dismiss() with the game's loading overlay.
     });
 }
 
@@ -381,7 +384,7 @@ bool AccountStore::handleSignInRsp(AccountType type, const std::string& reply) {
     setRecord(info);
     saveData();
     syncDataFromServer([this](bool ok) {
-        // LoadingLayer::dismiss() joins here with the game's loading overlay.
+        LoadingLayer::dismiss();
         notifyChanged();
         if (ok) {
             uploadDataToServer([](bool) {});
@@ -391,7 +394,7 @@ bool AccountStore::handleSignInRsp(AccountType type, const std::string& reply) {
 }
 
 void AccountStore::onSignInFailed() {
-    // LoadingLayer::dismiss() joins here with the game's loading overlay.
+    LoadingLayer::dismiss();
     Stats::onEvent("Sign_in_error");
     notifyChanged();
 }

@@ -20,7 +20,8 @@ class Scene;
 namespace engine::testing {
 
 /// A headless app for one test: a fresh director state, the frame clock at 0, the shared random engine
-/// seeded with 1, and a fresh temporary writable directory that is deleted with the harness.
+/// seeded with 1, and a fresh temporary directory of its own (getWritablePath) that is deleted with the harness;
+/// FileUtils' writable folder is left as the test set it.
 /// Time moves only through step/advance. One harness at a time.
 ///
 /// Drawing: without a backend draw hooks get a null renderer; `Null` batches and counts draw calls

@@ -1,10 +1,14 @@
 #include "AccountFixture.h"
 
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+
 #include "framework/zip/ZipLoad.h"
 
 #include "classic/LevelManager.h"
 #include "classic/StateManager.h"
 #include "economy/SkinManager.h"
+#include "shell/LoadingLayer.h"
 #include "tangram/AdminToken.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramPuzzleStore.h"
@@ -106,6 +110,36 @@ TEST_F(CloudSaveTest, SigningInWithGoogleMergesAndUploadsTheProgress) {
     const auto force = requestsTo(*m_server, "/api/accountData/force");
     ASSERT_EQ(force.size(), 1u);
     EXPECT_EQ(json::parse(force[0].body), uploadForms());
+}
+
+TEST_F(CloudSaveTest, TheLoadingOverlayCoversTheSignInUntilTheDownloadEnds) {
+    engine::testing::Harness harness;
+    engine::Scene* scene = harness.runScene(engine::Scene::create());
+    registerGuest("tok-guest");
+    m_server->setReply("/api/user/bindGoogle", LoopbackReply::make(200, "{}"));
+    m_server->setReply("/api/accountData", LoopbackReply::make(200, R"({"data":{}})"));
+
+    testing_jni::JavaSide::set("signIn.google", {{"uid", "g-1"}, {"token", "id-token-1"}});
+    AccountStore::shared()->signInGoogle();
+    EXPECT_NE(scene->getChildByTag(LoadingLayer::kTag), nullptr) << "shown while the sign-in runs";
+    runUntil([&] {
+        testing_jni::JavaSide::runFrame();
+        return m_listener.calls > 0;
+    });
+    harness.advance(LoadingLayer::kFadeSeconds + 0.1f);
+    EXPECT_EQ(scene->getChildByTag(LoadingLayer::kTag), nullptr) << "gone once the download ended";
+
+    // A failed sign-in takes it away too.
+    m_server->setReply("/api/user/bindGoogle", LoopbackReply::make(500, ""));
+    const int before = m_listener.calls;
+    AccountStore::shared()->signInGoogle();
+    ASSERT_NE(scene->getChildByTag(LoadingLayer::kTag), nullptr);
+    runUntil([&] {
+        testing_jni::JavaSide::runFrame();
+        return m_listener.calls > before;
+    });
+    harness.advance(LoadingLayer::kFadeSeconds + 0.1f);
+    EXPECT_EQ(scene->getChildByTag(LoadingLayer::kTag), nullptr);
 }
 
 TEST_F(CloudSaveTest, ADownloadMergesUntilTheFirstBadMember) {
