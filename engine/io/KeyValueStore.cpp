@@ -91,8 +91,10 @@ bool KeyValueStore::flushLocked() {
         return true;
     }
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-        std::visit([&](const auto& v) { doc[key] = v; }, value);
+    for (const auto& entry : m_values) {
+        // Not a structured binding: clang before 16 cannot capture one in the lambda (the fuzz build).
+        nlohmann::json& slot = doc[entry.first];
+        std::visit([&slot](const auto& v) { slot = v; }, entry.second);
     }
     // MessagePack keeps strings byte for byte (JSON text would reject bytes that are not UTF-8).
     std::vector<uint8_t> bytes = nlohmann::json::to_msgpack(doc);
