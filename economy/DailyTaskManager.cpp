@@ -60,7 +60,7 @@ void DailyTaskManager::loadData() {
     m_state.refreshTime = 0;
     m_state.tasks.clear();
     const std::string path = dataPath();
-    std::optional<engine::Data> bytes = economy::detail::readStoreFile(path);
+    std::optional<engine::Data> bytes = economy::detail::readStoreFile(path, kOwner);
     if (!bytes || bytes->isNull()) {
         return;
     }
