@@ -248,6 +248,10 @@ void CoinManager::clearData() {
     saveData();
 }
 
-void CoinManager::addListener(CoinListener* listener) { m_listeners.add(listener); }
+void CoinManager::addListener(CoinListener* listener) {
+    m_listeners.add(listener);
+}
 
-void CoinManager::removeListener(CoinListener* listener) { m_listeners.remove(listener); }
+void CoinManager::removeListener(CoinListener* listener) {
+    m_listeners.remove(listener);
+}

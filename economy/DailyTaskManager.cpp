@@ -154,7 +154,9 @@ int DailyTaskManager::getFrontUnclaimedIndex() const {
     return 0;
 }
 
-template <typename Call> void DailyTaskManager::notify(Call call) { m_listeners.notify(call); }
+template <typename Call> void DailyTaskManager::notify(Call call) {
+    m_listeners.notify(call);
+}
 
 void DailyTaskManager::notifyTaskFinished(Task* task) {
     notify([task](DailyTaskListener* l) { l->onTaskFinished(task); });
@@ -171,6 +173,10 @@ void DailyTaskManager::clearData() {
     loadDailyTask();
 }
 
-void DailyTaskManager::addListener(DailyTaskListener* listener) { m_listeners.add(listener); }
+void DailyTaskManager::addListener(DailyTaskListener* listener) {
+    m_listeners.add(listener);
+}
 
-void DailyTaskManager::removeListener(DailyTaskListener* listener) { m_listeners.remove(listener); }
+void DailyTaskManager::removeListener(DailyTaskListener* listener) {
+    m_listeners.remove(listener);
+}

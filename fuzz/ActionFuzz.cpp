@@ -37,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         node->addChild(child);
     }
     g_scene->addChild(node);
-    const tessera::ActionCallbacks callbacks = {{"done", [] { ++g_calls; }}, {"remove", [node] {
-                                                     node->removeAllChildren();
-                                                 }}};
+    const tessera::ActionCallbacks callbacks = {{"done", [] { ++g_calls; }},
+                                                {"remove", [node] { node->removeAllChildren(); }}};
     tessera::runActionWithXml(node, "fuzz_action", nlohmann::json{{"d", "0.1"}, {"x", "5"}}, callbacks);
     g_harness->step(0.2f, 6);
     node->stopAllActions();

@@ -68,6 +68,8 @@ inline void writeFile(const std::string& path, std::string_view bytes) {
     }
 }
 
-inline void drainPool() { engine::AutoreleasePool::shared().drain(); }
+inline void drainPool() {
+    engine::AutoreleasePool::shared().drain();
+}
 
 } // namespace fuzz

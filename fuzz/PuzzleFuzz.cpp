@@ -6,6 +6,7 @@
 #include "engine/io/ZipFile.h"
 
 #include "framework/zip/ZipLoad.h"
+
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramPuzzleData.h"
 #include "tangram/TangramPuzzleStore.h"

@@ -59,8 +59,8 @@ void KeyValueStore::load() {
     }
     std::fclose(probe);
     Data bytes = FileUtils::shared().getDataFromFile(m_path);
-    nlohmann::json doc = nlohmann::json::from_msgpack(bytes.getBytes(), bytes.getBytes() + bytes.getSize(), true,
-                                                      false);
+    nlohmann::json doc =
+        nlohmann::json::from_msgpack(bytes.getBytes(), bytes.getBytes() + bytes.getSize(), true, false);
     bool ok = doc.is_object();
     if (ok) {
         for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -80,8 +80,8 @@ void KeyValueStore::load() {
     if (!ok) {
         m_values.clear();
         std::string aside = m_path + ".corrupt";
-        logAt(LogLevel::Error, "KeyValueStore: '%s' is not a valid store; kept as '%s', starting empty",
-              m_path.c_str(), aside.c_str());
+        logAt(LogLevel::Error, "KeyValueStore: '%s' is not a valid store; kept as '%s', starting empty", m_path.c_str(),
+              aside.c_str());
         std::rename(m_path.c_str(), aside.c_str());
     }
 }
@@ -168,11 +168,17 @@ bool KeyValueStore::hasKey(const std::string& key) {
     return m_values.count(key) > 0;
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) { setValue(key, Value(value)); }
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    setValue(key, Value(value));
+}
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int32_t value) { setValue(key, Value(value)); }
+void KeyValueStore::setIntegerForKey(const std::string& key, int32_t value) {
+    setValue(key, Value(value));
+}
 
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { setValue(key, Value(value)); }
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    setValue(key, Value(value));
+}
 
 void KeyValueStore::setValue(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -116,7 +116,8 @@ std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
             const std::optional<int64_t> id = whole(f, "id", 0, kLastCodePoint);
             const std::optional<int64_t> page = whole(f, "page", 0, std::numeric_limits<int>::max());
             if (!id || !page) {
-                logAt(LogLevel::Warning, "BMFont %s: skipping a char with an id or page out of range", fullPath.c_str());
+                logAt(LogLevel::Warning, "BMFont %s: skipping a char with an id or page out of range",
+                      fullPath.c_str());
                 continue;
             }
             c.page = static_cast<int>(*page);

@@ -32,8 +32,7 @@ bool readAll(int fd, void* buffer, size_t size) {
 
 } // namespace
 
-KillResult killDuringSaves(std::mt19937& random, const std::function<void(const Report&)>& saveLoop,
-                           int maxDelayUs) {
+KillResult killDuringSaves(std::mt19937& random, const std::function<void(const Report&)>& saveLoop, int maxDelayUs) {
     KillResult result;
     int fds[2];
     if (::pipe(fds) != 0) {

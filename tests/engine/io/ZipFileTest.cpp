@@ -33,8 +33,12 @@ void makeZip(const std::string& path, const Entries& entries) {
 class ZipFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        makeZip(zipPath, {{"b.png", "B"}, {"img/", ""}, {"img/a.png", std::string("\0\x01\xff", 3)},
-                          {"img/deep/c.webp", "C"}, {"img/z.txt", "Z"}, {"top.txt", "T"}});
+        makeZip(zipPath, {{"b.png", "B"},
+                          {"img/", ""},
+                          {"img/a.png", std::string("\0\x01\xff", 3)},
+                          {"img/deep/c.webp", "C"},
+                          {"img/z.txt", "Z"},
+                          {"top.txt", "T"}});
     }
     engine::testing::TempDir dir;
     std::string zipPath = dir.file("res.zip");

@@ -67,8 +67,7 @@ struct Store {
 
 std::vector<Store> stores(const std::string& dir) {
     return {
-        {"keyvalue.bin", 0,
-         [dir] { return engine::KeyValueStore(dir + "keyvalue.bin").getIntegerForKey("n"); },
+        {"keyvalue.bin", 0, [dir] { return engine::KeyValueStore(dir + "keyvalue.bin").getIntegerForKey("n"); },
          [dir](int v) {
              engine::KeyValueStore store(dir + "keyvalue.bin");
              store.setIntegerForKey("n", v);
