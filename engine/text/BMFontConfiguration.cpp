@@ -97,15 +97,16 @@ std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
             common = true;
         } else if (tag == "page") {
             auto f = fields(line);
-            auto id = static_cast<long>(number(f, "id"));
-            if (id < 0 || id > 255) {
-                logAt(LogLevel::Error, "BMFont %s: page id %ld is out of range", fullPath.c_str(), id);
+            const std::optional<int64_t> id = whole(f, "id", 0, 255);
+            if (!id) {
+                logAt(LogLevel::Error, "BMFont %s: page id %g is out of range", fullPath.c_str(),
+                      static_cast<double>(number(f, "id")));
                 return nullptr;
             }
-            if (config->pages.size() <= static_cast<size_t>(id)) {
-                config->pages.resize(static_cast<size_t>(id) + 1);
+            if (config->pages.size() <= static_cast<size_t>(*id)) {
+                config->pages.resize(static_cast<size_t>(*id) + 1);
             }
-            config->pages[static_cast<size_t>(id)] = folder + std::string(f["file"]);
+            config->pages[static_cast<size_t>(*id)] = folder + std::string(f["file"]);
         } else if (tag == "char") {
             auto f = fields(line);
             Char c;

@@ -63,6 +63,8 @@ TEST(BMFontConfigurationTest, SkipsCharsAndPairsOutOfRange) {
     EXPECT_EQ(config->kerning.size(), 1u);
     EXPECT_EQ(config->getKerning(U'A', U'A'), -1);
     EXPECT_EQ(log.count("out of range"), 5u);
+    EXPECT_EQ(BMFontConfiguration::parse("common lineHeight=10\npage id=inf file=\"a.png\"\nchar id=65\n", "/g.fnt"),
+              nullptr);
 }
 
 TEST(BMFontLabelTest, MeasuresWithKerningAndSkipsMissingCharacters) {
