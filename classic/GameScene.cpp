@@ -198,19 +198,18 @@ void GameScene::initContent() {
         drawer->listener = this;
     }
 
-    // The menu, records and more-games dialogs come with their own parts; the buttons are bound already.
     if (auto* menu = tessera::findChildById<tessera::FlatButton>(content, "btn_menu")) {
-        menu->setCallBack([] {});
+        menu->setCallBack([this] { onMenuButton(); });
     }
     if (scoreButton != nullptr) {
-        scoreButton->setCallBack([] {});
+        scoreButton->setCallBack([this] { onRecordsButton(); });
     }
     if (rotateButton != nullptr) {
         rotateButton->setCallBack([this] { toggleRotateMode(); });
         rotateButton->setPadding({10, 20, 10, 20});
     }
     if (auto* moreGame = tessera::findChildById<tessera::FlatButton>(content, "more_game")) {
-        moreGame->setCallBack([] {});
+        moreGame->setCallBack([this] { onMoreGameButton(); });
     }
 
     if (scoreButton != nullptr) {
@@ -259,7 +258,8 @@ void GameScene::createCells() {
     const float shadowSide = static_cast<float>(metrics.cellSize - 4);
     shadowPool.clear();
     for (int i = 0; i < kShadowCount; ++i) {
-        engine::Sprite* shadow = engine::Sprite::createWithFrameOrFile(BlockDecorManager::shared()->getBlockHintShadow());
+        engine::Sprite* shadow =
+            engine::Sprite::createWithFrameOrFile(BlockDecorManager::shared()->getBlockHintShadow());
         if (shadow == nullptr) {
             continue;
         }
@@ -384,6 +384,13 @@ void GameScene::restoreGameStatus() {
 }
 
 void GameScene::toggleRotateMode() {}
+
+// The menu, records and more-games dialogs come with the scene's navigation.
+void GameScene::onMenuButton() {}
+
+void GameScene::onRecordsButton() {}
+
+void GameScene::onMoreGameButton() {}
 
 bool GameScene::checkHighScore(int /*points*/) {
     return false;
@@ -620,7 +627,7 @@ void setNodeAlignWithNode(engine::Node* node, const engine::Node* model) {
 
 std::string getRecordsConfig(HighScore::TYPE type) {
     const std::map<int, std::string> captions = {
-        {HighScore::kToday, "Best Today"},         {HighScore::kThisWeek, "Best This Week"},
+        {HighScore::kToday, "Best Today"},          {HighScore::kThisWeek, "Best This Week"},
         {HighScore::kThisMonth, "Best This Month"}, {HighScore::kThisYear, "Best This Year"},
         {HighScore::kAllTime, "Best of All Time"},
     };

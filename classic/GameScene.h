@@ -173,6 +173,10 @@ public:
     float pendingDuration = 0;
 
 protected:
+    // The handlers of "btn_menu", "btn_score" and "more_game"; "btn_rotate" calls toggleRotateMode().
+    void onMenuButton();
+    void onRecordsButton();
+    void onMoreGameButton();
     /// The pop-in of every tray piece after the enter transition.
     void popInShapes();
     /// The bottom of the safe area plus the banner when it sits at the bottom.

@@ -29,7 +29,9 @@ struct Spec {
     int position = 0; // 1-based; 0 when sequential
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads at most kMaxDigits digits at `i`; false when there are more.
 bool readNumber(std::string_view format, size_t& i, int& value) {
@@ -137,8 +139,8 @@ void appendInteger(std::string& out, long long value, const Spec& spec) {
             }
         }
     }
-    std::string digits = spec.precision == 0 && magnitude == 0 ? std::string()
-                                                               : digitsOf(magnitude, base, spec.conversion == 'X');
+    std::string digits =
+        spec.precision == 0 && magnitude == 0 ? std::string() : digitsOf(magnitude, base, spec.conversion == 'X');
     if (spec.precision > 0 && digits.size() < static_cast<size_t>(spec.precision)) {
         digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
     }

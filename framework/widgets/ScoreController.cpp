@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+
 #include "framework/i18n/TextFormat.h"
 #include "framework/scene/NodeTemplates.h"
 
@@ -15,11 +16,15 @@ namespace tessera {
 
 namespace {
 
-float linearEasing(float t) { return t; }
+float linearEasing(float t) {
+    return t;
+}
 
 } // namespace
 
-ScoreController* ScoreController::create(engine::Node* label) { return make<ScoreController>(label); }
+ScoreController* ScoreController::create(engine::Node* label) {
+    return make<ScoreController>(label);
+}
 
 void ScoreController::setScore(int n) {
     targetValue = n;

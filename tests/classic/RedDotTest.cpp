@@ -30,25 +30,38 @@ TEST_F(RedDotTest, OneDotPerNodePlacedByOffsetAndAnchor) {
         bool visible;
     };
     const Case kCases[] = {
-        {"once", [](engine::Node* n) { addRedDotToNode(n, {-18, -20}, {1, 1}); }, 1, {82, 40}, true},
+        {"once",
+         [](engine::Node* n) {
+             addRedDotToNode(n, {-18, -20}, {1, 1});
+         },
+         1,
+         {82, 40},
+         true},
         {"twice keeps one at the second place",
          [](engine::Node* n) {
              addRedDotToNode(n, {-18, -20}, {1, 1});
              addRedDotToNode(n, {5, 5}, {0.5f, 0});
          },
-         1, {55, 5}, true},
+         1,
+         {55, 5},
+         true},
         {"a hidden dot is shown again",
          [](engine::Node* n) {
              addRedDotToNode(n, {0, 0}, {0, 0});
              tessera::findChildById<engine::Node>(n, "_redDot")->setVisible(false);
              addRedDotToNode(n, {-8, -12}, {1, 1});
          },
-         1, {92, 48}, true},
-        {"removed", [](engine::Node* n) {
+         1,
+         {92, 48},
+         true},
+        {"removed",
+         [](engine::Node* n) {
              addRedDotToNode(n, {0, 0}, {1, 1});
              removeRedDotFromNode(n);
          },
-         0, {}, false},
+         0,
+         {},
+         false},
         {"removing where there is none", [](engine::Node* n) { removeRedDotFromNode(n); }, 0, {}, false},
     };
     for (const Case& c : kCases) {

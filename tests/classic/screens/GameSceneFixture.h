@@ -9,7 +9,6 @@
 #include "engine/io/TaskPool.h"
 
 #include "framework/scene/NodeTemplates.h"
-
 #include "services/db/DbHelper.h"
 
 #include "classic/GameScene.h"

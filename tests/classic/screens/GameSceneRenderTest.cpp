@@ -128,8 +128,8 @@ TEST_P(GameSceneRenderTest, EnteredThroughTheTransitionAndSteppedToRest) {
         ASSERT_NE(shape, nullptr);
         EXPECT_NEAR(shape->getScale(), shape->getTrayScale(), 1e-5);
     }
-    const int filled = static_cast<int>(std::count_if(game->cells.begin(), game->cells.end(),
-                                                      [](const CellSprite* c) { return c->filled; }));
+    const int filled = static_cast<int>(
+        std::count_if(game->cells.begin(), game->cells.end(), [](const CellSprite* c) { return c->filled; }));
     EXPECT_EQ(filled, restored ? 19 : 0);
 
     engine::Image* frame = harness.captureFrame();

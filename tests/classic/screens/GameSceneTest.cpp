@@ -69,7 +69,9 @@ TEST_F(GameSceneTest, LayoutHoldsEveryNodeTheCodeLooksUpWithItsKind) {
     GameScene* game = enter();
     ASSERT_NE(game, nullptr);
     using Check = std::function<bool(engine::Node*)>;
-    const auto is = [](auto* typed) { return Check([](engine::Node* n) { return dynamic_cast<decltype(typed)>(n) != nullptr; }); };
+    const auto is = [](auto* typed) {
+        return Check([](engine::Node* n) { return dynamic_cast<decltype(typed)>(n) != nullptr; });
+    };
     const std::map<std::string, Check> kUnderContent = {
         {"holder_frame", is(static_cast<engine::Scale9Sprite*>(nullptr))},
         {"shape_drawer", is(static_cast<Drawer*>(nullptr))},
@@ -117,8 +119,8 @@ TEST_F(GameSceneTest, LayoutHoldsEveryNodeTheCodeLooksUpWithItsKind) {
     EXPECT_EQ(game->drawer->getRotation(), 0.0f);
 
     // Names the code makes itself are never layout ids.
-    for (const char* made : {"_redDot", "particle", "lv_particle", "frame_shadow_b", "frame_shadow_c", "frame_board",
-                             "score_animation"}) {
+    for (const char* made :
+         {"_redDot", "particle", "lv_particle", "frame_shadow_b", "frame_shadow_c", "frame_board", "score_animation"}) {
         SCOPED_TRACE(made);
         engine::Node* found = node(game, made);
         EXPECT_TRUE(found == nullptr || std::string(made) == "_redDot");
@@ -137,7 +139,10 @@ TEST_F(GameSceneTest, EntryRestoresTheStoredGameOrDealsANewOne) {
         int sets;
         int resumes;
     };
-    const json game140 = {{"csc", 140}, {"resm", 2}, {"fid", board({0, 1, 2, 55})}, {"dec", {3, 2}},
+    const json game140 = {{"csc", 140},
+                          {"resm", 2},
+                          {"fid", board({0, 1, 2, 55})},
+                          {"dec", {3, 2}},
                           {"shd", tray({{0, "1"}, {1, "11"}, {2, "1,1"}})}};
     auto with = [&](const char* key, const json& value) {
         json s = game140;
@@ -148,8 +153,13 @@ TEST_F(GameSceneTest, EntryRestoresTheStoredGameOrDealsANewOne) {
     const Case kCases[] = {
         {"no file", nullptr, 0, {}, {}, 2, 0},
         {"score 0", {{"csc", 0}, {"fid", board({0, 1})}, {"shd", tray({{0, "1"}})}}, 0, {}, {}, 2, 0},
-        {"score 140, deal counter 0", with("shct", 0), 140, {{0, 3}, {1, 2}, {2, 0}, {55, 0}}, {"1", "11", "1,1"},
-         1, 3},
+        {"score 140, deal counter 0",
+         with("shct", 0),
+         140,
+         {{0, 3}, {1, 2}, {2, 0}, {55, 0}},
+         {"1", "11", "1,1"},
+         1,
+         3},
         {"deal counter 1", with("shct", 1), 140, {{0, 3}, {1, 2}, {2, 0}, {55, 0}}, {"1", "11", "1,1"}, 1, 3},
         {"deal counter 5", with("shct", 5), 140, {{0, 3}, {1, 2}, {2, 0}, {55, 0}}, {"1", "11", "1,1"}, 5, 3},
         // Lists of a damaged file: only the board's 100 entries count.
@@ -217,13 +227,14 @@ TEST_F(GameSceneTest, AStoredTrayThatNoLongerFitsEndsThatGameAtEntryAndDealsAnew
     const json events = testing_jni::JavaSide::takeEvents();
     const json done = eventNamed(events, "Game_done");
     ASSERT_FALSE(done.is_null()) << events.dump();
-    const json expected = {{"score", 140}, {"duration", 61}, {"holder", 2},  {"rotate", 1},   {"exchange", 4},
-                           {"resume", 3},  {"revive", 1},    {"combo2", 5},  {"combo3", 1},   {"combo4", 0},
-                           {"combo5", 0},  {"combo6", 0},    {"finish", 7},  {"level", 2},    {"skin", 0}};
+    const json expected = {{"score", 140}, {"duration", 61}, {"holder", 2}, {"rotate", 1}, {"exchange", 4},
+                           {"resume", 3},  {"revive", 1},    {"combo2", 5}, {"combo3", 1}, {"combo4", 0},
+                           {"combo5", 0},  {"combo6", 0},    {"finish", 7}, {"level", 2},  {"skin", 0}};
     EXPECT_EQ(done.at(1), expected);
     EXPECT_FALSE(eventNamed(events, "Game_enter").is_null());
 
-    EXPECT_EQ(StateManager::shared()->getHighScores().at(0).score, 140) << "today's record";
+    EXPECT_EQ(DbHelper::shared()->queryInt("SELECT record FROM records WHERE date=?;", "2024-03-13"), 140)
+        << "today's record";
     EXPECT_EQ(game->score, 0);
     EXPECT_EQ(game->scoreLabel->getString(), "0");
     EXPECT_EQ(std::count(game->boardModel.filled.begin(), game->boardModel.filled.end(), true), 0);
@@ -321,8 +332,11 @@ TEST_F(GameSceneTest, ScoreLabelIsNeverWiderThanTheButtonAllows) {
 
 TEST_F(GameSceneTest, RecordLabelsShowTheNextRecordToBeatAndItsCaption) {
     // Today (Wednesday) 200, Monday 300, earlier this month 500, this year 900, last year 2000.
-    for (const auto& [date, record] : std::vector<std::pair<const char*, int>>{
-             {"2024-03-13", 200}, {"2024-03-11", 300}, {"2024-03-02", 500}, {"2024-01-20", 900}, {"2023-06-01", 2000}}) {
+    for (const auto& [date, record] : std::vector<std::pair<const char*, int>>{{"2024-03-13", 200},
+                                                                               {"2024-03-11", 300},
+                                                                               {"2024-03-02", 500},
+                                                                               {"2024-01-20", 900},
+                                                                               {"2023-06-01", 2000}}) {
         ASSERT_TRUE(DbHelper::shared()->execSql("INSERT INTO records (date, record) VALUES (?, ?);", date, record));
     }
     StateManager::shared()->reloadHighScore();
@@ -331,8 +345,8 @@ TEST_F(GameSceneTest, RecordLabelsShowTheNextRecordToBeatAndItsCaption) {
         const char* number;
         const char* caption;
     };
-    const Case kCases[] = {{0, "200", "Best Today"},        {250, "300", "Best This Week"},
-                           {300, "500", "Best This Month"}, {600, "900", "Best This Year"},
+    const Case kCases[] = {{0, "200", "Best Today"},           {250, "300", "Best This Week"},
+                           {300, "500", "Best This Month"},    {600, "900", "Best This Year"},
                            {1000, "2000", "Best of All Time"}, {2500, "2500", "Best of All Time"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.score);
@@ -499,6 +513,71 @@ TEST_F(GameSceneTest, TrayPiecesPopInWhenTheEnterTransitionEnds) {
         const Shape* shape = game->drawer->getShapeByIndex(slot);
         EXPECT_NEAR(shape->getScale(), shape->getTrayScale(), 1e-5);
     }
+}
+
+/// A running classic scene that says it is the tutorial.
+class TutorialLike : public GameScene {
+public:
+    [[nodiscard]] bool isTutorial() const override { return true; }
+};
+
+TEST_F(GameSceneTest, AFirstGameIsOneNotEnteredFromTheTutorial) {
+    Settings::set(Settings::kFirstFill, true);
+    Settings::set(Settings::kFinishCount, 0);
+    GameScene* first = enter();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isFirstGame);
+
+    ASSERT_NE(enter(), nullptr);
+    harness.runScene(tessera::create<TutorialLike>());
+    GameScene* afterTutorial = tessera::create<GameScene>();
+    ASSERT_NE(afterTutorial, nullptr);
+    EXPECT_FALSE(afterTutorial->isFirstGame);
+
+    Settings::set(Settings::kFinishCount, 1);
+    harness.runScene(engine::Scene::create());
+    GameScene* later = enter();
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->isFirstGame);
+}
+
+TEST_F(GameSceneTest, AFirstGamePopsItsPiecesInAfterAPause) {
+    Settings::set(Settings::kFirstFill, true);
+    Settings::set(Settings::kFinishCount, 0);
+    GameScene* game = enter();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->isFirstGame);
+    harness.advance(0.5f);
+    EXPECT_EQ(game->drawer->getShapeByIndex(0)->getScale(), 0.0f);
+    harness.advance(1.2f);
+    EXPECT_NEAR(game->drawer->getShapeByIndex(0)->getScale(), game->drawer->getShapeByIndex(0)->getTrayScale(), 1e-5);
+}
+
+TEST_F(GameSceneTest, HudTargetsAndSparks) {
+    GameScene* game = enter();
+    ASSERT_NE(game, nullptr);
+    // No coin counter is on screen in this build: coins aim at the origin and do not spark.
+    EXPECT_EQ(game->getItemBtnPosition(kCoins), engine::Vec2(0, 0));
+    EXPECT_EQ(game->getItemBtnPosition(kExchange), engine::Vec2(0, 0));
+    const engine::Rect rotate = game->rotateButton->getBoundingBox();
+    EXPECT_EQ(game->getItemBtnPosition(kRotate), engine::Vec2(rotate.getMidX(), rotate.getMidY()));
+    const engine::Rect menu = node(game, "btn_menu")->getBoundingBox();
+    const engine::Vec2 menuCentre =
+        node(game, "btn_menu")->getParent()->convertToWorldSpace({menu.getMidX(), menu.getMidY()});
+    EXPECT_EQ(game->getMenuPosition(), menuCentre);
+
+    game->showItemSpark(kCoins);
+    game->showItemSpark(kRotate);
+    game->showMenuSpark();
+    game->showSpark(nullptr);
+    const auto& children = game->rotateButton->getChildren();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                            [](const engine::Node* n) { return dynamic_cast<const engine::ParticleSystem*>(n); }),
+              1);
+    harness.advance(0.1f);
+    EXPECT_NEAR(game->rotateButton->getScale(), 0.8f, 0.01f);
+    harness.advance(0.3f);
+    EXPECT_FLOAT_EQ(game->rotateButton->getScale(), 1.0f);
 }
 
 } // namespace

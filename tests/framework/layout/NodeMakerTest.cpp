@@ -715,8 +715,9 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
             EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, skinValues), nullptr);
             // A game widget whose class is not built yet keeps its place in the document and makes no node.
             std::vector<std::string> complaints = log.lines();
-            std::erase_if(complaints,
-                          [](const std::string& line) { return line.find("widget in this build") != std::string::npos; });
+            std::erase_if(complaints, [](const std::string& line) {
+                return line.find("widget in this build") != std::string::npos;
+            });
             EXPECT_TRUE(complaints.empty()) << complaints.front();
             ++built;
         }
