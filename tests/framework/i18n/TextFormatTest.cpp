@@ -30,6 +30,8 @@ TEST(TextFormatTest, FillsOnlyTheConversionsItKnows) {
         int conversions;
     };
     const std::string longText(998, ' ');
+    // Text arguments borrow their characters: the table's strings must outlive it.
+    const std::string text = "text";
     const Case kCases[] = {
         {"plain text", {}, "plain text", 0},
         {"100%%", {}, "100%", 0},
@@ -41,7 +43,7 @@ TEST(TextFormatTest, FillsOnlyTheConversionsItKnows) {
         {"%#x", {255}, "0xff", 1},
         {"%#x", {0}, "0", 1},
         {"%s!", {"hi"}, "hi!", 1},
-        {"%s", {std::string("text")}, "text", 1},
+        {"%s", {text}, "text", 1},
         {"[%5d]", {42}, "[   42]", 1},
         {"[%-5d]", {42}, "[42   ]", 1},
         {"[%05d]", {-42}, "[-0042]", 1},
