@@ -167,7 +167,11 @@ void EventAssetManager::saveLocalAssets() {
 void EventAssetManager::checkUpdate() {
     std::weak_ptr<bool> alive = m_alive;
     NetworkUtils::GET("activity", [this, alive](bool ok, const std::string& body) {
-        if (!ok || alive.expired()) {
+        if (alive.expired()) {
+            return;
+        }
+        if (!ok) {
+            engine::logAt(engine::LogLevel::Warning, "[EventAssets] event list request failed");
             return;
         }
         onActivities(body);
@@ -177,9 +181,10 @@ void EventAssetManager::checkUpdate() {
 void EventAssetManager::onActivities(const std::string& body) {
     const auto list = parseEventList(body);
     if (!list) {
-        engine::logAt(engine::LogLevel::Warning, "[EventAssets] the event list does not parse");
+        engine::logAt(engine::LogLevel::Warning, "[EventAssets] event list does not parse");
         return;
     }
+    engine::logAt(engine::LogLevel::Info, "[EventAssets] event list: %zu entries", list->size());
     for (const EventAnnouncement& announcement : *list) {
         if (announcement.enable) {
             addAsset(announcement.asset);
@@ -238,6 +243,8 @@ void EventAssetManager::onFileTaskSuccess(const engine::DownloadTask& task) {
     EventAsset* asset = findAssetByUrl(task.requestURL);
     if (asset == nullptr) {
         // Removed while it downloaded: nobody will unpack it.
+        engine::logAt(engine::LogLevel::Info, "[EventAssets] package of a removed event dropped: %s",
+                      task.requestURL.c_str());
         engine::FileUtils::shared().removeFile(task.storagePath);
         return;
     }

@@ -53,6 +53,8 @@ public:
     [[nodiscard]] const std::vector<QuantileData>& getBuckets() const { return m_buckets; }
     [[nodiscard]] int64_t getDataTime() const { return m_dataTime; }
     [[nodiscard]] float getLastRank() const { return m_lastRank; }
+    /// True from uploadScore until its reply (or failure) arrived.
+    [[nodiscard]] bool isUploading() const { return m_uploading; }
 
     /// The bucket list of `value` when it can rank scores: a non-empty array of objects, first mean above 0,
     /// means strictly increasing, no negative count, a positive total. Any thread; never throws.
