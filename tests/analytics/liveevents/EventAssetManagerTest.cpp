@@ -42,7 +42,7 @@ TEST_F(LiveEventsTest, EventListRepliesDriveDownloadsStatesAndEvents) {
     const json announce = {{"id", 7}, {"name", "xmas"}, {"resource", good}, {"enable", 1}};
     const json start = {"EVT_download_start", {{"evt_id", 7}}};
     const json success = {"EVT_download_success", {{"evt_id", 7}, {"duration", 0}}};
-    const json downloaded = json::array(downloaded);
+    const json downloaded = json::array({start, success});
 
     struct Case {
         const char* name;
