@@ -106,7 +106,6 @@ TEST_F(LiveEventsTest, EventListRepliesDriveDownloadsStatesAndEvents) {
         EventAssetManager manager;
         c.reply();
         checkUpdateAndSettle(manager);
-        m_server->releaseHangs();
 
         EXPECT_EQ(requestsTo(*m_server, "/pkg/7.zip").size() - seenBefore, c.downloads);
         const json fileAfter = tessera::parseMsgPackFile(dir.file("event_cache/assets.json"));
