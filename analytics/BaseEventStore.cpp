@@ -60,8 +60,7 @@ void appendLine(const std::string& path, const std::string& line) {
 } // namespace
 
 BaseEventStore::BaseEventStore(EventAssetManager* assets)
-    : m_assets(assets),
-      m_statesPath(engine::FileUtils::shared().getWritablePath() + "event_states"),
+    : m_assets(assets), m_statesPath(engine::FileUtils::shared().getWritablePath() + "event_states"),
       m_achvPath(engine::FileUtils::shared().getWritablePath() + "event_achv") {
     loadStates();
 }
@@ -117,9 +116,8 @@ int BaseEventStore::getEventIntValue(BaseGameEvent* event, const std::string& ke
         return value > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? 0 : static_cast<int>(value);
     }
     const auto value = it->get<int64_t>();
-    return value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()
-               ? 0
-               : static_cast<int>(value);
+    return value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max() ? 0
+                                                                                              : static_cast<int>(value);
 }
 
 void BaseEventStore::setEventValue(BaseGameEvent* event, const std::string& key, int value) {

@@ -31,8 +31,8 @@ bool isAdmittedUrl(const std::string& url) {
         return false;
     }
     const std::string loopback = "http://127.0.0.1";
-    return url.rfind(loopback, 0) == 0 && (url.size() == loopback.size() || url[loopback.size()] == ':' ||
-                                           url[loopback.size()] == '/');
+    return url.rfind(loopback, 0) == 0 &&
+           (url.size() == loopback.size() || url[loopback.size()] == ':' || url[loopback.size()] == '/');
 }
 
 bool readEnable(const nlohmann::json& element) {

@@ -72,9 +72,8 @@ void BM_SmallSaveBehindUnpacking(benchmark::State& state) {
     const std::string small(200, 'x');
     auto& pool = engine::TaskPool::shared();
     for (auto _ : state) {
-        pool.enqueue(engine::TaskPool::Queue::IO, [&] {
-            (void)tessera::EventAssetManager::unpackPackage(package.zip, package.dir.file("out"));
-        });
+        pool.enqueue(engine::TaskPool::Queue::IO,
+                     [&] { (void)tessera::EventAssetManager::unpackPackage(package.zip, package.dir.file("out")); });
         const double posted = engine::steadyclock::now();
         std::atomic<double> written{0};
         pool.enqueue(engine::TaskPool::Queue::IO, [&] {

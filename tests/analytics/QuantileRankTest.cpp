@@ -40,7 +40,8 @@ TEST(QuantileRankTest, ScoresInterpolateBetweenBucketMeans) {
         EXPECT_NEAR(QuantileManager::rankIn(*buckets, c.score), c.rank, 1e-6);
     }
     // Near the limit the integer product score x n would have overflowed.
-    const auto wide = QuantileManager::readBuckets(json::array({{{"mean", kMax - 1}, {"n", 1000}}, {{"mean", kMax}, {"n", 1}}}));
+    const auto wide =
+        QuantileManager::readBuckets(json::array({{{"mean", kMax - 1}, {"n", 1000}}, {{"mean", kMax}, {"n", 1}}}));
     ASSERT_TRUE(wide.has_value());
     EXPECT_NEAR(QuantileManager::rankIn(*wide, kMax - 2), 1000.0 / 1001.0, 1e-6);
 }

@@ -46,10 +46,10 @@ TEST_F(LiveEventsTest, EventListRepliesDriveDownloadsStatesAndEvents) {
 
     struct Case {
         const char* name;
-        int listedState;      // -1: nothing listed before
+        int listedState;       // -1: nothing listed before
         std::string listedUrl; // of the listed asset
         std::function<void()> reply;
-        size_t downloads;      // of the announced URL
+        size_t downloads; // of the announced URL
         std::map<int, int> states;
         json events;
         bool unpacked;
@@ -59,35 +59,86 @@ TEST_F(LiveEventsTest, EventListRepliesDriveDownloadsStatesAndEvents) {
     const json httpAnnounce = {{"id", 8}, {"resource", "http://example.com/8.zip"}, {"enable", 1}};
     const Case kCases[] = {
         {"a new id is downloaded and unpacked", -1, "", list({announce}), 1, {{7, 3}}, downloaded, true, false},
-        {"the same id twice in one reply downloads once", -1, "", list({announce, announce}), 1, {{7, 3}},
-         downloaded, true, false},
+        {"the same id twice in one reply downloads once",
+         -1,
+         "",
+         list({announce, announce}),
+         1,
+         {{7, 3}},
+         downloaded,
+         true,
+         false},
         {"a ready asset is left alone", 3, good, list({announce}), 0, {{7, 3}}, json::array(), false, true},
         {"a failed asset is downloaded again", 2, good, list({announce}), 1, {{7, 3}}, downloaded, true, false},
         {"an announced asset is downloaded again", 0, good, list({announce}), 1, {{7, 3}}, downloaded, true, false},
-        {"enable 0 removes a listed asset", 3, good, list({{{"id", 7}, {"enable", 0}}}), 0, {}, json::array(),
-         false, false},
+        {"enable 0 removes a listed asset",
+         3,
+         good,
+         list({{{"id", 7}, {"enable", 0}}}),
+         0,
+         {},
+         json::array(),
+         false,
+         false},
         {"a missing enable removes it too", 2, good, list({{{"id", 7}}}), 0, {}, json::array(), false, false},
         {"an http URL is refused", -1, "", list({httpAnnounce}), 0, {}, json::array(), false, true},
-        {"activity 500 changes nothing", 2, good,
-         [this] { m_server->setReply("/api/activity", LoopbackReply::make(500, "{}")); }, 0, {{7, 2}},
-         json::array(), false, true},
-        {"activity 403 changes nothing", 2, good,
-         [this] { m_server->setReply("/api/activity", LoopbackReply::make(403, "{}")); }, 0, {{7, 2}},
-         json::array(), false, true},
-        {"malformed JSON changes nothing", 2, good,
+        {"activity 500 changes nothing",
+         2,
+         good,
+         [this] { m_server->setReply("/api/activity", LoopbackReply::make(500, "{}")); },
+         0,
+         {{7, 2}},
+         json::array(),
+         false,
+         true},
+        {"activity 403 changes nothing",
+         2,
+         good,
+         [this] { m_server->setReply("/api/activity", LoopbackReply::make(403, "{}")); },
+         0,
+         {{7, 2}},
+         json::array(),
+         false,
+         true},
+        {"malformed JSON changes nothing",
+         2,
+         good,
          [this] { m_server->setReply("/api/activity", LoopbackReply::make(200, R"({"activities":[{"id":7,)")); },
-         0, {{7, 2}}, json::array(), false, true},
-        {"a reply without a list changes nothing", 2, good,
-         [this] { m_server->setReply("/api/activity", LoopbackReply::make(200, R"({"activities":{}})")); }, 0,
-         {{7, 2}}, json::array(), false, true},
-        {"a hanging reply times out and changes nothing", 2, good,
+         0,
+         {{7, 2}},
+         json::array(),
+         false,
+         true},
+        {"a reply without a list changes nothing",
+         2,
+         good,
+         [this] { m_server->setReply("/api/activity", LoopbackReply::make(200, R"({"activities":{}})")); },
+         0,
+         {{7, 2}},
+         json::array(),
+         false,
+         true},
+        {"a hanging reply times out and changes nothing",
+         2,
+         good,
          [this] {
              tessera::kRequestTimeoutSeconds = 0.5;
              m_server->setReply("/api/activity", LoopbackReply::hanging());
          },
-         0, {{7, 2}}, json::array(), false, true},
-        {"a refused connection changes nothing", 2, good, [] { kBaseUrl = "http://127.0.0.1:9/api/"; }, 0,
-         {{7, 2}}, json::array(), false, true},
+         0,
+         {{7, 2}},
+         json::array(),
+         false,
+         true},
+        {"a refused connection changes nothing",
+         2,
+         good,
+         [] { kBaseUrl = "http://127.0.0.1:9/api/"; },
+         0,
+         {{7, 2}},
+         json::array(),
+         false,
+         true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -97,8 +148,8 @@ TEST_F(LiveEventsTest, EventListRepliesDriveDownloadsStatesAndEvents) {
         const size_t seenBefore = requestsTo(*m_server, "/pkg/7.zip").size();
         if (c.listedState >= 0) {
             writeBytes(dir.file("event_cache/assets.json"),
-                       msgpack({{"assets", {{{"id", 7}, {"name", "xmas"}, {"resource", c.listedUrl},
-                                             {"st", c.listedState}}}}}));
+                       msgpack({{"assets",
+                                 {{{"id", 7}, {"name", "xmas"}, {"resource", c.listedUrl}, {"st", c.listedState}}}}}));
             writeBytes(dir.file("event_cache/7.zip"), "stale");
             writeBytes(dir.file("event_cache/7/config.json"), "{}");
         }
@@ -117,7 +168,8 @@ TEST_F(LiveEventsTest, EventListRepliesDriveDownloadsStatesAndEvents) {
         const bool hasFolder = std::filesystem::exists(dir.file("event_cache/7/config.json"));
         if (c.unpacked) {
             EXPECT_TRUE(hasFolder);
-            EXPECT_EQ(treeOf(dir.file("event_cache/7")), (std::vector<std::string>{"config.json", "img/", "img/a.png"}));
+            EXPECT_EQ(treeOf(dir.file("event_cache/7")),
+                      (std::vector<std::string>{"config.json", "img/", "img/a.png"}));
         }
         if (c.states.empty()) {
             EXPECT_FALSE(hasFolder);
@@ -139,8 +191,9 @@ TEST_F(LiveEventsTest, EventListRepliesDriveDownloadsStatesAndEvents) {
 TEST_F(LiveEventsTest, AChangedUrlOfAFailedAssetIsDownloadedAndUnpacked) {
     m_server->setReply("/pkg/old.zip", LoopbackReply::make(404, ""));
     const std::string fresh = servePackage("new.zip", kPackage);
-    writeBytes(cache("assets.json"),
-               msgpack({{"assets", {{{"id", 7}, {"name", "a"}, {"resource", m_server->url("/pkg/old.zip")}, {"st", 2}}}}}));
+    writeBytes(
+        cache("assets.json"),
+        msgpack({{"assets", {{{"id", 7}, {"name", "a"}, {"resource", m_server->url("/pkg/old.zip")}, {"st", 2}}}}}));
     EventAssetManager manager;
     setActivities({{{"id", 7}, {"name", "b"}, {"resource", fresh}, {"enable", 1}}});
     checkUpdateAndSettle(manager);
@@ -175,7 +228,9 @@ TEST_F(LiveEventsTest, PackageFaultsFailTheAssetAndLeaveNothingBehind) {
         bool releaseHang;
         const char* event;
     };
-    const auto served = [](const testsupport::ZipEntries& entries) { return LoopbackReply::make(200, zipBytes(entries)); };
+    const auto served = [](const testsupport::ZipEntries& entries) {
+        return LoopbackReply::make(200, zipBytes(entries));
+    };
     const Case kCases[] = {
         {"404", LoopbackReply::make(404, "no"), false, "EVT_download_fail"},
         {"500", LoopbackReply::make(500, "no"), false, "EVT_download_fail"},
@@ -196,8 +251,8 @@ TEST_F(LiveEventsTest, PackageFaultsFailTheAssetAndLeaveNothingBehind) {
         manager.checkUpdate();
         ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return manager.findAssetById(7) != nullptr; }));
         if (c.releaseHang) {
-            ASSERT_TRUE(engine::testing::runMainThreadUntil(
-                [&] { return !requestsTo(*m_server, "/pkg/7.zip").empty(); }));
+            ASSERT_TRUE(
+                engine::testing::runMainThreadUntil([&] { return !requestsTo(*m_server, "/pkg/7.zip").empty(); }));
             m_server->releaseHangs();
         }
         settleDownloads(manager);
@@ -210,7 +265,8 @@ TEST_F(LiveEventsTest, PackageFaultsFailTheAssetAndLeaveNothingBehind) {
         if (std::string(c.event) == "EVT_download_fail") {
             EXPECT_TRUE(events[1][1]["err"].is_string());
         }
-        EXPECT_EQ(statesIn(tessera::parseMsgPackFile(dir.file("event_cache/assets.json"))), (std::map<int, int>{{7, 2}}));
+        EXPECT_EQ(statesIn(tessera::parseMsgPackFile(dir.file("event_cache/assets.json"))),
+                  (std::map<int, int>{{7, 2}}));
         EXPECT_EQ(treeOf(dir.file("event_cache")), (std::vector<std::string>{"assets.json"}))
             << "no zip, no unpack folder, no temporary folder";
         std::vector<std::string> outside;
@@ -237,16 +293,17 @@ TEST_F(LiveEventsTest, UnpackingKeepsFolderEntriesAndReplacesAnOlderPackage) {
 
     ASSERT_TRUE(testsupport::writeZip(zip, {{"x.txt", "x"}, {"../evil", "e"}}));
     EXPECT_FALSE(EventAssetManager::unpackPackage(zip, dest));
-    EXPECT_EQ(treeOf(dest), (std::vector<std::string>{"a/", "a/c.png", "config.json"})) << "a failure keeps the last good one";
+    EXPECT_EQ(treeOf(dest), (std::vector<std::string>{"a/", "a/c.png", "config.json"}))
+        << "a failure keeps the last good one";
     EXPECT_EQ(treeOf(cache("")), (std::vector<std::string>{"7/", "7/a/", "7/a/c.png", "7/config.json"}));
 }
 
 TEST_F(LiveEventsTest, ARestartDuringADownloadReadsBackAsFailedAndDownloadsAgain) {
     const std::string url = servePackage("7.zip", kPackage);
     writeBytes(cache("assets.json"), msgpack({{"assets",
-                                              {{{"id", 3}, {"resource", url}, {"st", 3}},
-                                               {{"id", 7}, {"resource", url}, {"st", 1}},
-                                               {{"id", 9}, {"resource", url}, {"st", 3}}}}}));
+                                               {{{"id", 3}, {"resource", url}, {"st", 3}},
+                                                {{"id", 7}, {"resource", url}, {"st", 1}},
+                                                {{"id", 9}, {"resource", url}, {"st", 3}}}}}));
     EventAssetManager manager;
     ASSERT_NE(manager.findAssetById(7), nullptr);
     EXPECT_EQ(manager.findAssetById(7)->state, 2);

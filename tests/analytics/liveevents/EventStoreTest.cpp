@@ -71,7 +71,8 @@ protected:
     void listReady(EventAssetManager& manager, const std::vector<int>& ids) {
         json assets = json::array();
         for (int id : ids) {
-            assets.push_back({{"id", id}, {"resource", "https://cdn.example/" + std::to_string(id) + ".zip"}, {"st", 3}});
+            assets.push_back(
+                {{"id", id}, {"resource", "https://cdn.example/" + std::to_string(id) + ".zip"}, {"st", 3}});
             writeBytes(cache(std::to_string(id) + "/config.json"), json{{"name", std::to_string(id)}}.dump());
         }
         writeBytes(cache("assets.json"), msgpack({{"assets", assets}}));

@@ -137,8 +137,8 @@ protected:
     void checkUpdateAndSettle(tessera::EventAssetManager& manager) {
         const size_t before = m_log.count("[EventAssets] event list");
         manager.checkUpdate();
-        ASSERT_TRUE(engine::testing::runMainThreadUntil(
-            [&] { return m_log.count("[EventAssets] event list") > before; }));
+        ASSERT_TRUE(
+            engine::testing::runMainThreadUntil([&] { return m_log.count("[EventAssets] event list") > before; }));
         settleDownloads(manager);
     }
 

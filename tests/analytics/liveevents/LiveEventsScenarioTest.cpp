@@ -76,10 +76,14 @@ void enterChild() {
 
 TEST_F(LiveEventsTest, ARelaunchFindsThePackageTheEventStateAndTheQuantiles) {
     engine::testing::TempDir shared(false);
-    const std::string config = json{{"start", "2024-04-30 09:00"}, {"end", "2024-05-10 21:00"}, {"title", "Spring"}}.dump();
-    setActivities({{{"id", 21}, {"name", "spring"}, {"resource", servePackage("21.zip", {{"config.json", config}, {"bg.png", "png"}})},
+    const std::string config =
+        json{{"start", "2024-04-30 09:00"}, {"end", "2024-05-10 21:00"}, {"title", "Spring"}}.dump();
+    setActivities({{{"id", 21},
+                    {"name", "spring"},
+                    {"resource", servePackage("21.zip", {{"config.json", config}, {"bg.png", "png"}})},
                     {"enable", 1}}});
-    m_server->setReply("/api/user/quantile", LoopbackReply::make(200, json{{"result", {{"buckets", kBuckets}}}}.dump()));
+    m_server->setReply("/api/user/quantile",
+                       LoopbackReply::make(200, json{{"result", {{"buckets", kBuckets}}}}.dump()));
     ASSERT_EQ(runChild("LiveEventsRelaunch.FirstRun", shared.path(), kBaseUrl), 0);
     EXPECT_EQ(requestsTo(*m_server, "/pkg/21.zip").size(), 1u);
     EXPECT_EQ(requestsTo(*m_server, "/api/user/quantile").size(), 1u);

@@ -1,6 +1,6 @@
-#include "LiveEventsFixture.h"
-
 #include "analytics/QuantileManager.h"
+
+#include "LiveEventsFixture.h"
 
 namespace liveevents {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(QuantileManagerTest, AFailedOrUnusableFetchKeepsTheDataAndAsksAgain) {
         {"malformed JSON", reply(LoopbackReply::make(200, R"({"result":{"buckets":[)"))},
         {"no result", reply(LoopbackReply::make(200, "{}"))},
         {"a result without buckets", reply(LoopbackReply::make(200, R"({"result":{}})"))},
-        {"equal means", reply(LoopbackReply::make(200, R"({"result":{"buckets":[{"mean":5,"n":1},{"mean":5,"n":2}]}})"))},
+        {"equal means",
+         reply(LoopbackReply::make(200, R"({"result":{"buckets":[{"mean":5,"n":1},{"mean":5,"n":2}]}})"))},
         {"an empty list", reply(LoopbackReply::make(200, R"({"result":{"buckets":[]}})"))},
         {"a truncated body", reply(LoopbackReply::truncated(200, json{{"result", {{"buckets", kSecond}}}}.dump(), 10))},
         {"a dropped connection", reply(LoopbackReply::dropped())},
@@ -183,8 +184,9 @@ TEST_F(QuantileManagerTest, AFileThatDoesNotDecodeOrCannotRankIsIgnored) {
         {"garbage", "\xc1\xc1", true},
         {"empty", "", true},
         {"a torn map", msgpack({{"buckets", kFirst}, {"time", 5}}).substr(0, 12), true},
-        {"unusable buckets", msgpack({{"buckets", json::array({{{"mean", 9}, {"n", 1}}, {{"mean", 9}, {"n", 1}}})},
-                                      {"time", kNowMs / 1000}}),
+        {"unusable buckets",
+         msgpack(
+             {{"buckets", json::array({{{"mean", 9}, {"n", 1}}, {{"mean", 9}, {"n", 1}}})}, {"time", kNowMs / 1000}}),
          false},
     };
     for (const Case& c : kCases) {
