@@ -1,8 +1,22 @@
 #include "framework/util/EventAsset.h"
 
+#include "engine/io/FileUtils.h"
+
 #include "framework/util/detail/JsonRead.h"
 
 namespace tessera {
+
+std::string eventCacheDirectory() {
+    return engine::FileUtils::shared().getWritablePath() + "event_cache";
+}
+
+std::string EventAsset::getPath(const std::string& fileName) const {
+    std::string path = eventCacheDirectory() + "/" + std::to_string(id);
+    if (!fileName.empty()) {
+        path += "/" + fileName;
+    }
+    return path;
+}
 
 void to_json(nlohmann::json& j, const EventAsset& asset) {
     j = nlohmann::json{{"id", asset.id}, {"name", asset.name}, {"resource", asset.resource}, {"st", asset.state}};

@@ -13,6 +13,11 @@ namespace tessera {
 class EventAsset : public engine::Ref {
 public:
     EventAsset() = default;
+    ~EventAsset() override = default;
+
+    /// The package's unpack folder (eventCacheDirectory() + "/" + id), then "/" and `fileName` when it is not
+    /// empty. Nothing is checked: `fileName` is joined as it stands.
+    [[nodiscard]] virtual std::string getPath(const std::string& fileName) const;
 
     int id = 0;
     std::string name;
@@ -21,6 +26,9 @@ public:
     /// 0 announced, 1 downloading, 2 failed (download again), 3 ready, 4 removed.
     int state = 0;
 };
+
+/// The folder of every package's files: the writable path + "event_cache" (no trailing "/").
+[[nodiscard]] std::string eventCacheDirectory();
 
 /// {"id", "name", "resource", "st"}; replaces j.
 void to_json(nlohmann::json& j, const EventAsset& asset);
