@@ -72,6 +72,8 @@ public:
     [[nodiscard]] const engine::RefVector<Experiment>& getExperiments() const { return m_experiments; }
     [[nodiscard]] const PuzzleMap& getApplyList() const { return m_applyList; }
     [[nodiscard]] int32_t getCacheEnd() const { return m_cacheEnd; }
+    /// No experiment request and no puzzle download is waiting for its reply.
+    [[nodiscard]] bool isIdle() const { return !m_requestInFlight && m_puzzlesInDownload.empty(); }
 
 private:
     void onPuzzleReply(int32_t puzzleId, bool ok, const std::string& body);
