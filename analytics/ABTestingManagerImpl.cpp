@@ -75,11 +75,17 @@ bool ABTestingManagerImpl::handleReply(const std::string& body) {
         engine::logAt(engine::LogLevel::Warning, "Experiment reply is not a JSON object; ignored");
         return false;
     }
+    // One commit for all the reply's writes instead of one per row: a reply of many experiments would
+    // otherwise hold the main thread for a file sync per experiment.
+    const bool batched = m_db.execSql("BEGIN;");
     updateApplyList(reply.applyList);
     mergeExperiments(reply.experiments);
     if (reply.endIndex > m_cacheEnd) {
         m_cacheEnd = reply.endIndex;
         m_db.updatePrefs(kCacheEndKey, m_cacheEnd);
+    }
+    if (batched && !m_db.execSql("COMMIT;")) {
+        m_db.execSql("ROLLBACK;");
     }
     return true;
 }
