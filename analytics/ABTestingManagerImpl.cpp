@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+
 #include "services/net/NetworkUtils.h"
 
 #include "analytics/ABTestingManager.h"
@@ -164,8 +165,7 @@ void ABTestingManagerImpl::mergeExperiments(const engine::RefVector<Experiment>&
                       record->groupName.c_str());
         if (!m_db.insertExperiment(record)) {
             // Stored before (ended in an earlier process, or repeated in this reply): the stored row decides.
-            engine::logAt(engine::LogLevel::Warning, "Experiment %d is already stored; not listed again",
-                          record->id);
+            engine::logAt(engine::LogLevel::Warning, "Experiment %d is already stored; not listed again", record->id);
             continue;
         }
         m_experiments.pushBack(record);

@@ -2,9 +2,10 @@
 
 #include "engine/base/Log.h"
 
+#include "framework/util/StringUtils.h"
+
 #include "analytics/DataRef.h"
 #include "analytics/detail/JsonInt32.h"
-#include "framework/util/StringUtils.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,9 +78,8 @@ void ExperimentDB::updateTables(int /*oldVersion*/) {}
 
 bool ExperimentDB::insertExperiment(Experiment* experiment) {
     return execSql("INSERT INTO experiments (id, name, start, end, groupName, conf, state) VALUES (?,?,?,?,?,?,?)",
-                   experiment->id, experiment->name, experiment->scopeMin, experiment->scopeMax,
-                   experiment->groupName, encodeConf(experiment->puzzleMap),
-                   static_cast<int>(experiment->state));
+                   experiment->id, experiment->name, experiment->scopeMin, experiment->scopeMax, experiment->groupName,
+                   encodeConf(experiment->puzzleMap), static_cast<int>(experiment->state));
 }
 
 void ExperimentDB::queryOngoingExperiment(engine::RefVector<Experiment>& list) {

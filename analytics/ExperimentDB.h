@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefVector.h"
+
 #include "services/db/BaseDbHelper.h"
 
 #include "analytics/Experiment.h"

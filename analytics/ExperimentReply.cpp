@@ -34,8 +34,7 @@ void readRecord(const json& record, engine::RefVector<Experiment>& out) {
     const auto scope = record.find("scope");
     const auto conf = record.find("conf");
     if (scope == record.end() || !scope->is_object() || conf == record.end() || !conf->is_object()) {
-        engine::logAt(engine::LogLevel::Warning, "Experiment %d skipped: no scope or conf",
-                      readInt32(record, "id"));
+        engine::logAt(engine::LogLevel::Warning, "Experiment %d skipped: no scope or conf", readInt32(record, "id"));
         return;
     }
     auto* experiment = new Experiment();

@@ -164,7 +164,8 @@ int UserProperty::getTimeLimitedTotalCount(const std::string& key) {
 
 void UserProperty::set(const std::string& key, int count, int expiry) {
     std::vector<TimeLimitedValue> values = getTimeLimitedProperty(key);
-    const auto same = std::find_if(values.begin(), values.end(), [expiry](const auto& v) { return v.expiry == expiry; });
+    const auto same =
+        std::find_if(values.begin(), values.end(), [expiry](const auto& v) { return v.expiry == expiry; });
     if (same != values.end()) {
         if (count != 0 || expiry < 1) {
             same->count = count;
@@ -190,8 +191,8 @@ void UserProperty::set(const std::string& key, const std::vector<TimeLimitedValu
 
 void UserProperty::addTimeLimitedProperty(const std::string& key, int delta, int expiry) {
     const int64_t count = static_cast<int64_t>(getTimeLimitedValue(key, expiry)) + delta;
-    set(key, static_cast<int>(std::clamp<int64_t>(count, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max())),
+    set(key,
+        static_cast<int>(std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
         expiry);
 }
 

@@ -156,9 +156,8 @@ void UserPropertyDB::setStringValue(const std::string& key, const std::string& v
     if (exists < 0) {
         return;
     }
-    const bool written = exists > 0
-                             ? execSql("UPDATE properties SET string_value=? WHERE key=?", value, key)
-                             : execSql("INSERT INTO properties (key, string_value) VALUES(?,?)", key, value);
+    const bool written = exists > 0 ? execSql("UPDATE properties SET string_value=? WHERE key=?", value, key)
+                                    : execSql("INSERT INTO properties (key, string_value) VALUES(?,?)", key, value);
     if (written) {
         m_cache[key] = value;
         m_unstored.erase(key);

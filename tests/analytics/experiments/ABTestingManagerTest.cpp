@@ -28,8 +28,7 @@ std::string applyListText(const PuzzleMap& map) {
 /// Makes `info` the current account the way a start would: through its file.
 void setAccount(const AccountInfo& info) {
     const std::vector<uint8_t> bytes = json::to_msgpack(json(info));
-    std::ofstream(getAccountFile(), std::ios::binary | std::ios::trunc)
-        << std::string(bytes.begin(), bytes.end());
+    std::ofstream(getAccountFile(), std::ios::binary | std::ios::trunc) << std::string(bytes.begin(), bytes.end());
     AccountStore::shared()->loadData();
 }
 
@@ -159,8 +158,12 @@ TEST_F(ABTestingManagerTest, RepliesFillTheApplyListAndTheExperiments) {
          0,
          0,
          {{"matchedExpList",
-           {record(5, 0, 1, {{0, 99}}), record(6, 20, 22, {}), record(6, 30, 32, {}),
-            {{"id", 7}, {"name", "x"}, {"conf", json::object()}}, "junk", {{"id", 8}, {"scope", 1}}}}},
+           {record(5, 0, 1, {{0, 99}}),
+            record(6, 20, 22, {}),
+            record(6, 30, 32, {}),
+            {{"id", 7}, {"name", "x"}, {"conf", json::object()}},
+            "junk",
+            {{"id", 8}, {"scope", 1}}}}},
          "",
          "5:1,6:1",
          0,
@@ -335,9 +338,11 @@ TEST_F(ABTestingManagerTest, EveryCallerOfAPendingDownloadIsCalledBackInOrder) {
         m_server.setReply("/api/generalPuzzle/80/data",
                           served ? LoopbackReply::make(200, "abc", {}, 0.05) : LoopbackReply::make(500, "", {}, 0.05));
         std::vector<std::string> calls;
-        client().preloadPuzzleData(80, [&](bool ok) { calls.push_back(std::string("first:") + (ok ? "ok" : "failed")); });
+        client().preloadPuzzleData(80,
+                                   [&](bool ok) { calls.push_back(std::string("first:") + (ok ? "ok" : "failed")); });
         client().preloadPuzzleData(80);
-        client().preloadPuzzleData(80, [&](bool ok) { calls.push_back(std::string("second:") + (ok ? "ok" : "failed")); });
+        client().preloadPuzzleData(80,
+                                   [&](bool ok) { calls.push_back(std::string("second:") + (ok ? "ok" : "failed")); });
         settle();
         const std::string outcome = served ? "ok" : "failed";
         EXPECT_EQ(calls, (std::vector<std::string>{"first:" + outcome, "second:" + outcome}));
@@ -481,10 +486,10 @@ TEST_F(ABTestingManagerTest, TagsFollowTheExperimentTheyName) {
 }
 
 TEST_F(ABTestingManagerTest, ARestartKeepsRunningExperimentsAndNeverRevivesEndedOnes) {
-    const json reply = {{"applyList", applyEntries({{11, 52}})},
-                        {"matchedExpList",
-                         {record(1, 5, 9, {{5, 50}, {6, 51}, {7, 52}}, "A"), record(2, 8, 12, {{8, 51}}, "B")}},
-                        {"endIndex", 15}};
+    const json reply = {
+        {"applyList", applyEntries({{11, 52}})},
+        {"matchedExpList", {record(1, 5, 9, {{5, 50}, {6, 51}, {7, 52}}, "A"), record(2, 8, 12, {{8, 51}}, "B")}},
+        {"endIndex", 15}};
     for (int id : {50, 51, 52}) {
         servePuzzle(id, puzzleBody(id));
     }

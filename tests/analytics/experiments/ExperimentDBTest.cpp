@@ -2,9 +2,9 @@
 
 #include "analytics/DataRef.h"
 
-#include <functional>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace exptest {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(ExperimentDBTest, OperationsOnStoredRows) {
         std::string out;
         for (const Experiment* e : list) {
             out += std::to_string(e->id) + "|" + e->name + "|" + std::to_string(e->scopeMin) + "-" +
-                   std::to_string(e->scopeMax) + "|" + e->groupName + "|" +
-                   std::to_string(static_cast<int>(e->state)) + "|";
+                   std::to_string(e->scopeMax) + "|" + e->groupName + "|" + std::to_string(static_cast<int>(e->state)) +
+                   "|";
             std::vector<std::pair<int, int>> map(e->puzzleMap.begin(), e->puzzleMap.end());
             std::sort(map.begin(), map.end());
             for (const auto& [level, puzzleId] : map) {
@@ -81,9 +81,17 @@ TEST_F(ExperimentDBTest, OperationsOnStoredRows) {
          "stored",
          allRows,
          {"3|exp3|5|9|G3|92920565920666|0"}},
-        {"an empty map is stored as an empty array", "", insert({4, 0, 1, State::New, {}}), "stored", allRows,
+        {"an empty map is stored as an empty array",
+         "",
+         insert({4, 0, 1, State::New, {}}),
+         "stored",
+         allRows,
          {"4|exp4|0|1|G4|90|0"}},
-        {"a stored id is refused and keeps its row", exp7, insert({7, 5, 9, State::New, {}}), "refused", allRows,
+        {"a stored id is refused and keeps its row",
+         exp7,
+         insert({7, 5, 9, State::New, {}}),
+         "refused",
+         allRows,
          {"7|old|1|2|A|90|1"}},
         {"ongoing skips ended rows and reads maps back",
          exp7 + "INSERT INTO experiments VALUES (8, 'e', 0, 0, 'B', X'90', 3);"
@@ -99,12 +107,15 @@ TEST_F(ExperimentDBTest, OperationsOnStoredRows) {
          "",
          "SELECT id, state FROM experiments",
          {"5|3", "6|3"}},
-        {"the state is written", exp7,
+        {"the state is written",
+         exp7,
          [](ExperimentDB& db) {
              engine::RefVector<Experiment> list = experiments({{7, 0, 0, State::Running, {}}});
              return std::string(db.updateExperimentState(list.front()) ? "true" : "false");
          },
-         "true", "SELECT id, state FROM experiments", {"7|2"}},
+         "true",
+         "SELECT id, state FROM experiments",
+         {"7|2"}},
         {"apply entries replace a stored level",
          "INSERT INTO apply_list VALUES (5, 1);",
          [](ExperimentDB& db) {
@@ -114,8 +125,15 @@ TEST_F(ExperimentDBTest, OperationsOnStoredRows) {
          "101,0",
          "SELECT idx, puzzle_id FROM apply_list ORDER BY idx",
          {"5|101", "6|102"}},
-        {"an empty apply list sends nothing", "", [](ExperimentDB& db) { db.insertApplyList({}); return std::string(); },
-         "", "SELECT count(*) FROM apply_list", {"0"}},
+        {"an empty apply list sends nothing",
+         "",
+         [](ExperimentDB& db) {
+             db.insertApplyList({});
+             return std::string();
+         },
+         "",
+         "SELECT count(*) FROM apply_list",
+         {"0"}},
         {"the apply list is read from an index on",
          "INSERT INTO apply_list VALUES (3, 30), (4, 40), (9, 90);",
          [](ExperimentDB& db) {
@@ -123,39 +141,55 @@ TEST_F(ExperimentDBTest, OperationsOnStoredRows) {
              db.queryApplyList(4, map);
              std::map<int, int> sorted(map.begin(), map.end());
              std::string out;
-             for (const auto& [idx, id] : sorted) out += std::to_string(idx) + ">" + std::to_string(id) + " ";
+             for (const auto& [idx, id] : sorted)
+                 out += std::to_string(idx) + ">" + std::to_string(id) + " ";
              return out;
          },
-         "1>1 4>40 9>90 ", "SELECT count(*) FROM apply_list", {"3"}},
+         "1>1 4>40 9>90 ",
+         "SELECT count(*) FROM apply_list",
+         {"3"}},
         {"no ids are cached without a query", "", cached({}), "true", "SELECT count(*) FROM puzzles", {"0"}},
         {"one of two ids missing", puzzle7, cached({7, 8}), "false", "SELECT id FROM puzzles", {"7"}},
         {"an id repeated counts once", puzzle7, cached({7, 7}), "true", "SELECT id FROM puzzles", {"7"}},
-        {"a removed puzzle is no longer cached", puzzle7,
+        {"a removed puzzle is no longer cached",
+         puzzle7,
          [](ExperimentDB& db) {
              const bool removed = db.removePuzzle(7);
              return std::string(removed ? "removed " : "kept ") + (db.isPuzzleCached(7) ? "cached" : "gone");
          },
-         "removed gone", "SELECT count(*) FROM puzzles", {"0"}},
-        {"a second insert of a puzzle keeps the first bytes", puzzle7,
+         "removed gone",
+         "SELECT count(*) FROM puzzles",
+         {"0"}},
+        {"a second insert of a puzzle keeps the first bytes",
+         puzzle7,
          [](ExperimentDB& db) {
              db.insertPuzzle(7, tessera::DataRef::copy("zz", 2));
              return std::string();
          },
-         "", "SELECT hex(data) FROM puzzles", {"00"}},
-        {"prefs are 0 until written", "",
+         "",
+         "SELECT hex(data) FROM puzzles",
+         {"00"}},
+        {"prefs are 0 until written",
+         "",
          [](ExperimentDB& db) {
              const int before = db.queryPrefs("cacheEnd");
              db.updatePrefs("cacheEnd", 20);
              db.updatePrefs("cacheEnd", 25);
              return std::to_string(before) + "," + std::to_string(db.queryPrefs("cacheEnd"));
          },
-         "0,25", "SELECT k, v FROM prefs", {"cacheEnd|25"}},
-        {"texts are bound, never spliced", "", [&](ExperimentDB& db) {
+         "0,25",
+         "SELECT k, v FROM prefs",
+         {"cacheEnd|25"}},
+        {"texts are bound, never spliced",
+         "",
+         [&](ExperimentDB& db) {
              engine::RefVector<Experiment> list = experiments({{1, 0, 0, State::New, {}}});
              list.front()->name = hostile;
              return std::string(db.insertExperiment(list.front()) ? "stored" : "refused");
          },
-         "stored", "SELECT name FROM experiments", {hostile}},
+         "stored",
+         "SELECT name FROM experiments",
+         {hostile}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

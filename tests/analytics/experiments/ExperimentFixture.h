@@ -8,6 +8,7 @@
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
+
 #include "services/net/NetworkUtils.h"
 
 #include "analytics/ABTestingManager.h"
@@ -55,7 +56,8 @@ inline json applyEntries(const std::vector<std::pair<int, int>>& entries) {
 }
 
 /// A new experiment with the given fields; the caller holds the one reference through the RefPtr-less vector.
-inline engine::RefVector<Experiment> experiments(std::initializer_list<std::tuple<int, int, int, State, PuzzleMap>> rows) {
+inline engine::RefVector<Experiment>
+experiments(std::initializer_list<std::tuple<int, int, int, State, PuzzleMap>> rows) {
     engine::RefVector<Experiment> list;
     for (const auto& [id, min, max, state, map] : rows) {
         auto* experiment = new Experiment();
@@ -133,7 +135,9 @@ protected:
         engine::testing::runMainThreadUntil([] { return false; }, 0.05);
     }
 
-    void serveExperiments(const json& reply) { m_server.setReply("/api/experiment", LoopbackReply::make(200, reply.dump())); }
+    void serveExperiments(const json& reply) {
+        m_server.setReply("/api/experiment", LoopbackReply::make(200, reply.dump()));
+    }
     void servePuzzle(int id, const std::string& body) {
         m_server.setReply("/api/generalPuzzle/" + std::to_string(id) + "/data", LoopbackReply::make(200, body));
     }

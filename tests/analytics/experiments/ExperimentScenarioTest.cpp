@@ -7,14 +7,13 @@
 
 #include "analytics/DataRef.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -135,11 +134,11 @@ void endChild() {
     _exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
-std::vector<std::string> levelsTagged(std::initializer_list<std::pair<int, bool>> levels) {
+/// The expected tags of consecutive Level_start events: the experiment's, or none.
+std::vector<std::string> tags(std::initializer_list<bool> tagged) {
     std::vector<std::string> out;
-    for (const auto& [level, tagged] : levels) {
-        (void)level;
-        out.push_back(tagged ? ":1/B" : "");
+    for (const bool t : tagged) {
+        out.push_back(t ? ":1/B" : "");
     }
     return out;
 }
@@ -154,7 +153,10 @@ TEST(ExperimentRelaunch, FirstRun) {
     game.server().setReply("/api/experiment", LoopbackReply::make(500, "{}"));
     played.push_back(game.play(0));
     game.server().setReply("/api/experiment", LoopbackReply::make(200, kExperimentReply.dump()));
-    game.server().setReply("/api/generalPuzzle/502/data", LoopbackReply::truncated(200, "\0" "502502", 3));
+    game.server().setReply("/api/generalPuzzle/502/data", LoopbackReply::truncated(200,
+                                                                                   "\0"
+                                                                                   "502502",
+                                                                                   3));
     game.server().setReply("/api/generalPuzzle/503/data", LoopbackReply::make(500, ""));
     played.push_back(game.play(1));
     game.servePuzzle(502);
@@ -162,15 +164,14 @@ TEST(ExperimentRelaunch, FirstRun) {
         played.push_back(game.play(level));
     }
     EXPECT_EQ(played, (std::vector<int>{0, 0, 0, 504, 0, 501, 0}));
-    EXPECT_EQ(Game::takeLevelStarts(),
-              levelsTagged({{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, true}, {6, true}}));
+    EXPECT_EQ(Game::takeLevelStarts(), tags({false, false, false, false, false, true, true}));
     EXPECT_EQ(game.counts(), (std::map<std::string, int>{{"experiment?index=0", 1},
-                                                          {"experiment?index=1", 1},
-                                                          {"experiment?index=4", 5},
-                                                          {"generalPuzzle/501/data", 1},
-                                                          {"generalPuzzle/502/data", 2},
-                                                          {"generalPuzzle/503/data", 1},
-                                                          {"generalPuzzle/504/data", 1}}));
+                                                         {"experiment?index=1", 1},
+                                                         {"experiment?index=4", 5},
+                                                         {"generalPuzzle/501/data", 1},
+                                                         {"generalPuzzle/502/data", 2},
+                                                         {"generalPuzzle/503/data", 1},
+                                                         {"generalPuzzle/504/data", 1}}));
     endChild();
 }
 
@@ -192,10 +193,8 @@ TEST(ExperimentRelaunch, SecondRun) {
         played.push_back(game.play(level));
     }
     EXPECT_EQ(played, (std::vector<int>{502, 0, 0, 0, 503, 0}));
-    EXPECT_EQ(Game::takeLevelStarts(),
-              levelsTagged({{7, true}, {8, true}, {9, true}, {10, false}, {11, false}, {12, false}}));
-    EXPECT_EQ(game.counts(), (std::map<std::string, int>{{"experiment?index=4", 4},
-                                                          {"generalPuzzle/503/data", 1}}));
+    EXPECT_EQ(Game::takeLevelStarts(), tags({true, true, true, false, false, false}));
+    EXPECT_EQ(game.counts(), (std::map<std::string, int>{{"experiment?index=4", 4}, {"generalPuzzle/503/data", 1}}));
     endChild();
 }
 

@@ -1,3 +1,5 @@
+#include "analytics/UserProperty.h"
+
 #include "tests/services/db/DbFixture.h"
 #include "tests/support/JavaSide.h"
 
@@ -5,8 +7,6 @@
 #include "engine/io/TaskPool.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
-
-#include "analytics/UserProperty.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -58,7 +58,9 @@ public:
     /// The next props() is a new store on the same file.
     void restart() { m_props.reset(); }
     dbtest::RawDb raw() { return dbtest::RawDb(m_dir.file("properties.db")); }
-    std::vector<std::string> rows() { return raw().rows("SELECT key, int_value, string_value FROM properties ORDER BY key"); }
+    std::vector<std::string> rows() {
+        return raw().rows("SELECT key, int_value, string_value FROM properties ORDER BY key");
+    }
     std::vector<std::string> eventNames() {
         std::vector<std::string> names;
         for (const json& event : testing_jni::JavaSide::takeEvents()) {
@@ -135,7 +137,8 @@ TEST_F(UserPropertyTest, OperationSequences) {
          [&](UserPropertyTest& t) {
              t.props().set("b", true);
              t.props().set("n", 7);
-             return "[" + t.props().getString("n") + "]," + str(t.props().getBool("b")) + "," + str(t.props().getBool("n"));
+             return "[" + t.props().getString("n") + "]," + str(t.props().getBool("b")) + "," +
+                    str(t.props().getBool("n"));
          },
          "[],1,0",
          {"b|1|NULL", "n|7|NULL"},
@@ -179,8 +182,11 @@ TEST_F(UserPropertyTest, OperationSequences) {
          "1,5",
          {"g|5|NULL"},
          {{"g", 5}}},
-        {"an empty batch", [&](UserPropertyTest& t) { return str(t.props().updateProperties(std::map<std::string, int>{})); },
-         "1", {}, json::object()},
+        {"an empty batch",
+         [&](UserPropertyTest& t) { return str(t.props().updateProperties(std::map<std::string, int>{})); },
+         "1",
+         {},
+         json::object()},
         {"clearing",
          [&](UserPropertyTest& t) {
              t.props().set("a", 1);
@@ -313,19 +319,15 @@ TEST_F(UserPropertyTest, TimeLimitedValues) {
     };
     const std::string expiredAndForever = R"([{"c":5,"t":)" + at(-3600) + R"(},{"c":2,"t":-1}])";
     const Case kCases[] = {
-        {"an expired entry is not counted",
-         expiredAndForever,
+        {"an expired entry is not counted", expiredAndForever,
          [](UserProperty& p) {
              const TimeLimitedValue first = p.getFirstTimeLimitedValue("tl");
              return std::to_string(p.getTimeLimitedTotalCount("tl")) + "," + text({first}) + "," +
                     text(p.getTimeLimitedProperty("tl"));
          },
-         "2,{2,-1},{2,-1}",
-         expiredAndForever},
-        {"an entry expiring now still counts",
-         R"([{"c":4,"t":)" + at(0) + "}]",
-         [T](UserProperty& p) { return std::to_string(p.getTimeLimitedValue("tl", T)); },
-         "4",
+         "2,{2,-1},{2,-1}", expiredAndForever},
+        {"an entry expiring now still counts", R"([{"c":4,"t":)" + at(0) + "}]",
+         [T](UserProperty& p) { return std::to_string(p.getTimeLimitedValue("tl", T)); }, "4",
          R"([{"c":4,"t":)" + at(0) + "}]"},
         {"a count of 0 removes an entry that expires and keeps one that never does",
          R"([{"c":1,"t":)" + at(100) + R"(},{"c":3,"t":-1}])",
@@ -334,37 +336,30 @@ TEST_F(UserPropertyTest, TimeLimitedValues) {
              p.set("tl", 0, -1);
              return text(p.getTimeLimitedProperty("tl"));
          },
-         "{0,-1}",
-         R"([{"c":0,"t":-1}])"},
-        {"new entries keep expiring ones in rising order ahead of the rest",
-         "",
+         "{0,-1}", R"([{"c":0,"t":-1}])"},
+        {"new entries keep expiring ones in rising order ahead of the rest", "",
          [T](UserProperty& p) {
              p.set("tl", 1, T + 300);
              p.set("tl", 2, T + 100);
              p.set("tl", 3, -1);
              return std::to_string(p.getTimeLimitedTotalCount("tl"));
          },
-         "6",
-         R"([{"c":2,"t":)" + at(100) + R"(},{"c":1,"t":)" + at(300) + R"(},{"c":3,"t":-1}])"},
-        {"adding counts onto one expiry and drops expired entries from the text",
-         expiredAndForever,
+         "6", R"([{"c":2,"t":)" + at(100) + R"(},{"c":1,"t":)" + at(300) + R"(},{"c":3,"t":-1}])"},
+        {"adding counts onto one expiry and drops expired entries from the text", expiredAndForever,
          [T](UserProperty& p) {
              p.addTimeLimitedProperty("tl", 3, T + 50);
              p.addTimeLimitedProperty("tl", 3, T + 50);
              return std::to_string(p.getTimeLimitedValue("tl", T + 50)) + "," +
                     std::to_string(p.getTimeLimitedValue("tl", T + 51));
          },
-         "6,0",
-         R"([{"c":6,"t":)" + at(50) + R"(},{"c":2,"t":-1}])"},
-        {"initialising a missing key as one entry",
-         "",
+         "6,0", R"([{"c":6,"t":)" + at(50) + R"(},{"c":2,"t":-1}])"},
+        {"initialising a missing key as one entry", "",
          [T](UserProperty& p) {
              p.initValueIfNotExist("tl", 5, T + 10);
              p.initValueIfNotExist("tl", std::vector<TimeLimitedValue>{{9, -1}});
              return text(p.getTimeLimitedProperty("tl"));
          },
-         "{5," + at(10) + "}",
-         R"([{"c":5,"t":)" + at(10) + "}]"},
+         "{5," + at(10) + "}", R"([{"c":5,"t":)" + at(10) + "}]"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -380,8 +375,8 @@ TEST_F(UserPropertyTest, TimeLimitedValues) {
 }
 
 TEST_F(UserPropertyTest, TextThatIsNotAListOfCountsReadsAsEmpty) {
-    const char* kTexts[] = {"abc", "{}", "[1]", R"([{"c":1}])", R"([{"c":"1","t":-1}])", R"([{"c":1,"t":1e20}])",
-                            R"([{"c":1,"t":-1},2])"};
+    const char* kTexts[] = {
+        "abc", "{}", "[1]", R"([{"c":1}])", R"([{"c":"1","t":-1}])", R"([{"c":1,"t":1e20}])", R"([{"c":1,"t":-1},2])"};
     for (const char* stored : kTexts) {
         SCOPED_TRACE(stored);
         props().set("tl", std::string(stored));
