@@ -127,6 +127,22 @@ bool BaseDbHelper::finish(sqlite3_stmt* stmt) {
     return true;
 }
 
+bool BaseDbHelper::execSql(const std::string& sql, const std::vector<DbValue>& values) {
+    sqlite3_stmt* stmt = nullptr;
+    if (!prepare(sql, &stmt)) {
+        m_changes = 0;
+        return false;
+    }
+    if (stmt != nullptr) {
+        int index = 1;
+        for (const DbValue& value : values) {
+            std::visit([&](const auto& v) { bindArg(stmt, index, v); }, value);
+            ++index;
+        }
+    }
+    return finish(stmt);
+}
+
 void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, int value) {
     if (sqlite3_bind_int(stmt, index, value) != SQLITE_OK) {
         bindFailed(index, "bindInt");

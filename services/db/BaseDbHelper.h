@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -14,6 +15,9 @@ struct sqlite3_stmt;
 namespace tessera {
 
 class DataRef;
+
+/// One value of a statement whose number of parameters is known only at run time.
+using DbValue = std::variant<int, std::string>;
 
 /// One SQLite database file in the writable directory. A subclass fixes the schema version, creates the
 /// tables of a new file and upgrades older ones. Statements take outside values only through "?"
@@ -50,6 +54,8 @@ public:
 
     /// Runs the first statement of sql once; true when it completed. A SELECT computes its first row.
     template <typename... Args> bool execSql(const std::string& sql, Args... args);
+    /// As above, binding every value of the list in order from index 1 (integers as integers, texts as text).
+    bool execSql(const std::string& sql, const std::vector<DbValue>& values);
     /// The prepared, bound and unstepped statement; never null, without rows when preparing failed.
     template <typename... Args> std::unique_ptr<Cursor> query(const std::string& sql, Args... args);
     /// Column 0 of the first row; 0 alike for no row, NULL, an error and a stored 0.

@@ -61,6 +61,28 @@ TEST_F(BaseDbHelperTest, NewFileIsCreatedThenReopenedFilesAreUpdatedEvenAtTheirV
     EXPECT_TRUE(dbLines().empty());
 }
 
+TEST_F(BaseDbHelperTest, AListOfValuesKnownAtRunTimeBindsInOrder) {
+    auto db = openProbe(1);
+    ASSERT_TRUE(db->execSql("CREATE TABLE kv (k TEXT, v);"));
+    const std::string hostile = "x'); DROP TABLE kv; --";
+    std::vector<tessera::DbValue> values;
+    std::string sql = "INSERT INTO kv (k, v) VALUES ";
+    for (int i = 0; i < 600; ++i) {
+        sql += i == 0 ? "(?,?)" : ",(?,?)";
+        values.emplace_back(i == 7 ? hostile : "k" + std::to_string(i));
+        values.emplace_back(i % 2 == 0 ? tessera::DbValue(i) : tessera::DbValue("t" + std::to_string(i)));
+    }
+    EXPECT_TRUE(db->execSql(sql, values));
+    EXPECT_EQ(db->getChanges(), 600);
+    EXPECT_EQ(dbtest::RawDb(path("probe.db")).rows("SELECT k, v, typeof(v) FROM kv WHERE rowid IN (1, 2, 8)"),
+              (std::vector<std::string>{"k0|0|integer", "k1|t1|text", hostile + "|t7|text"}));
+    // Fewer values than parameters leave the rest NULL; a failing statement reports false.
+    EXPECT_TRUE(db->execSql("INSERT INTO kv (k, v) VALUES (?, ?)", std::vector<tessera::DbValue>{std::string("only")}));
+    EXPECT_EQ(dbtest::RawDb(path("probe.db")).rows("SELECT v IS NULL FROM kv WHERE k = 'only'"),
+              std::vector<std::string>{"1"});
+    EXPECT_FALSE(db->execSql("INSERT INTO missing VALUES (?)", std::vector<tessera::DbValue>{1}));
+}
+
 TEST_F(BaseDbHelperTest, ArgumentListsOfTheStoresBindAndReadBack) {
     auto db = openProbe(1);
     ASSERT_TRUE(db->execSql("CREATE TABLE w (k INTEGER, a, b, c, d, e, f);"));
