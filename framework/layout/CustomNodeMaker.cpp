@@ -14,6 +14,7 @@
 #include "classic/Drawer.h"
 #include "classic/Metrics.h"
 #include "shell/MaskDialog.h"
+#include "social/Avatar.h"
 
 #include <algorithm>
 #include <array>
@@ -29,9 +30,9 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 9> kWidgetsNotBuilt = {
-    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",  "PointsProgress",
-    "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
+constexpr std::array<std::string_view, 8> kWidgetsNotBuilt = {
+    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud",    "LevelProgress", "PointsProgress",
+    "PiggyBank",   "PiggyBankButton", "PointsUpButton",
 };
 
 void logMissingWidgetOnce(const std::string& type) {
@@ -131,6 +132,9 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     }
     if (type == "MaskDialog") {
         return makeMaskDialog(element);
+    }
+    if (type == "Avatar") {
+        return make<Avatar>(nullptr, "");
     }
     if (type == "Drawer") {
         // The classic tray, built for the board's cell size; a failed init makes no node.
