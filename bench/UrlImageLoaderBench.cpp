@@ -1,9 +1,9 @@
-#include "services/net/FileCache.h"
-#include "services/net/UrlImageLoader.h"
-
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TempDir.h"
+
 #include "framework/util/Md5.h"
+#include "services/net/FileCache.h"
+#include "services/net/UrlImageLoader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scale9Sprite.h"
+
 #include "framework/layout/Align.h"
 #include "services/net/UrlSprite.h"
 
@@ -17,8 +18,8 @@ constexpr const char* kFrameImage = "avatar/img_portrait_up.png";
 engine::Scale9Sprite* makeSlices(const char* name) {
     engine::Scale9Sprite* sprite = engine::Scale9Sprite::createWithFrameOrFile(name, kCapInsets);
     if (sprite == nullptr) {
-        engine::logAt(engine::LogLevel::Error, "Avatar: '%s' is neither a sprite frame nor an image; load res/main.plist",
-                      name);
+        engine::logAt(engine::LogLevel::Error,
+                      "Avatar: '%s' is neither a sprite frame nor an image; load res/main.plist", name);
         return nullptr;
     }
     sprite->setContentSize({kSide, kSide});

@@ -31,8 +31,8 @@ namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
 constexpr std::array<std::string_view, 8> kWidgetsNotBuilt = {
-    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud",    "LevelProgress", "PointsProgress",
-    "PiggyBank",   "PiggyBankButton", "PointsUpButton",
+    "GameCoinHud",    "HomeCoinHud", "ShopCoinHud",     "LevelProgress",
+    "PointsProgress", "PiggyBank",   "PiggyBankButton", "PointsUpButton",
 };
 
 void logMissingWidgetOnce(const std::string& type) {

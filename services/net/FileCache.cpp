@@ -1,6 +1,7 @@
 #include "services/net/FileCache.h"
 
 #include "engine/io/FileUtils.h"
+
 #include "services/net/detail/CacheTrim.h"
 
 #include <sys/stat.h>

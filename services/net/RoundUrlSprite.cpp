@@ -6,6 +6,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+
 #include "services/net/UrlImageLoader.h"
 
 #include <algorithm>
@@ -60,8 +61,8 @@ void RoundUrlSprite::displayUrl(const std::string& url) {
 
 void RoundUrlSprite::loadImage(const std::string& url) {
     retain(); // released by the load callback, which always runs
-    UrlImageLoader::getInstance()->loadUrl(
-        url, [this, url](bool ok, const std::string& path) { onLoaded(url, ok, path); });
+    UrlImageLoader::getInstance()->loadUrl(url,
+                                           [this, url](bool ok, const std::string& path) { onLoaded(url, ok, path); });
 }
 
 void RoundUrlSprite::onLoaded(const std::string& url, bool ok, const std::string& path) {

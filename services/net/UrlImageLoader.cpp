@@ -2,6 +2,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/net/Downloader.h"
+
 #include "framework/util/Md5.h"
 #include "services/net/FileCache.h"
 #include "services/net/detail/CacheTrim.h"
@@ -45,8 +46,8 @@ std::string UrlImageLoader::getBuiltinFile(const std::string& url) const {
             return path;
         }
     }
-    if (m_builtinPrefix.empty() || url.size() < m_builtinPrefix.size() || url.compare(0, m_builtinPrefix.size(),
-                                                                                      m_builtinPrefix) != 0) {
+    if (m_builtinPrefix.empty() || url.size() < m_builtinPrefix.size() ||
+        url.compare(0, m_builtinPrefix.size(), m_builtinPrefix) != 0) {
         return "";
     }
     // "../../guid" in a URL from the server must not name a file outside the packaged folder.

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scale9Sprite.h"
+
 #include "framework/layout/Align.h"
 #include "services/net/FileCache.h"
 #include "services/net/UrlImageLoader.h"
@@ -105,8 +106,8 @@ void UrlSprite::loadImage(const std::string& url) {
     m_url = url;
     m_state = Loading;
     showLoading();
-    UrlImageLoader::getInstance()->loadUrl(
-        url, [this, url](bool ok, const std::string& path) { onLoaded(url, ok, path); });
+    UrlImageLoader::getInstance()->loadUrl(url,
+                                           [this, url](bool ok, const std::string& path) { onLoaded(url, ok, path); });
 }
 
 void UrlSprite::onLoaded(const std::string& url, bool ok, const std::string& path) {
@@ -262,15 +263,12 @@ void UrlSprite::showFaided() {
         return;
     }
     m_failedNode->stopAllActions();
-    m_failedNode->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kFailureDelay), engine::Show::create()));
+    m_failedNode->runAction(engine::Sequence::create(engine::DelayTime::create(kFailureDelay), engine::Show::create()));
     if (m_loadingNode != nullptr) {
         engine::Sprite* loading = m_loadingNode;
-        m_loadingNode->runAction(engine::Sequence::create(engine::DelayTime::create(kFailureDelay),
-                                                          engine::Hide::create(),
-                                                          engine::CallFunc::create([loading] {
-                                                              loading->stopAllActions();
-                                                          })));
+        m_loadingNode->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kFailureDelay), engine::Hide::create(),
+                                     engine::CallFunc::create([loading] { loading->stopAllActions(); })));
     }
 }
 

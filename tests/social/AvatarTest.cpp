@@ -1,5 +1,8 @@
 #include "social/Avatar.h"
 
+#include "support/OffscreenPixelTest.h"
+#include "support/PngBytes.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
@@ -11,14 +14,13 @@
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
+
 #include "framework/layout/CustomNodeMaker.h"
 #include "framework/scene/NodeTemplates.h"
 #include "services/net/UrlImageLoader.h"
 #include "services/net/UrlSprite.h"
-#include "social/AccountStore.h"
 
-#include "support/OffscreenPixelTest.h"
-#include "support/PngBytes.h"
+#include "social/AccountStore.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +96,8 @@ TEST_F(AvatarTest, SetAvatarLoadsAStringOnceAndKeepsThePictureForTheEmptyOne) {
     Avatar* avatar = tessera::make<Avatar>(scene.get(), "");
     avatar->setAvatar(url);
     avatar->setAvatar(url);
-    ASSERT_TRUE(engine::testing::runMainThreadUntil(
-        [&] { return avatar->getImage()->getState() != UrlSprite::Loading; }));
+    ASSERT_TRUE(
+        engine::testing::runMainThreadUntil([&] { return avatar->getImage()->getState() != UrlSprite::Loading; }));
     EXPECT_EQ(avatar->getImage()->getState(), UrlSprite::Loaded);
     EXPECT_FLOAT_EQ(avatar->getImage()->getScale(), 2.0f);
     avatar->setAvatar(url);
@@ -114,9 +116,8 @@ TEST_F(AvatarTest, SetAvatarLoadsAStringOnceAndKeepsThePictureForTheEmptyOne) {
 TEST_F(AvatarTest, TheLayoutElementMakesOne) {
     engine::RefPtr<engine::Node> root(engine::Node::create());
     root->setContentSize({300, 300});
-    ASSERT_NE(tessera::makeNodeWithXmlData(root.get(),
-                                           R"(<Container size="300,300"><Avatar id="avatar" pos="150,150"/></Container>)",
-                                           nullptr),
+    ASSERT_NE(tessera::makeNodeWithXmlData(
+                  root.get(), R"(<Container size="300,300"><Avatar id="avatar" pos="150,150"/></Container>)", nullptr),
               nullptr);
     Avatar* avatar = tessera::findChildById<Avatar>(root.get(), "avatar");
     ASSERT_NE(avatar, nullptr);
@@ -144,8 +145,8 @@ TEST_F(AvatarRenderTest, ThePictureIsCutRoundUnderTheFrame) {
     }
     expectPixel("centre", {100, 100}, {40, 90, 220, 255});
     expectPixel("inside the ring", {100, 130}, {40, 90, 220, 255});
-    for (engine::Vec2 corner : {engine::Vec2(48, 48), engine::Vec2(152, 48), engine::Vec2(48, 152),
-                                engine::Vec2(152, 152)}) {
+    for (engine::Vec2 corner :
+         {engine::Vec2(48, 48), engine::Vec2(152, 48), engine::Vec2(48, 152), engine::Vec2(152, 152)}) {
         expectPixel("corner", corner, {0, 0, 0, 255});
     }
     expectPixel("frame ring, above the picture", {100, 49}, {255, 255, 255, 255});

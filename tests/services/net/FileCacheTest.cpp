@@ -1,18 +1,18 @@
 #include "services/net/FileCache.h"
-#include "services/net/detail/CacheTrim.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TempDir.h"
 
-#include <gtest/gtest.h>
+#include "services/net/detail/CacheTrim.h"
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,10 +124,11 @@ TEST(CacheTrimTest, PlansOldestFirstByFullChangeTime) {
         {"whole seconds", {{"d/new", 5, 3, 0}, {"d/old", 5, 1, 0}, {"d/mid", 5, 2, 0}}, 6, {"d/old", "d/mid"}},
         {"within one second the nanoseconds order", {{"d/a", 5, 7, 900}, {"d/b", 5, 7, 100}}, 6, {"d/b"}},
         {"a tie goes by path", {{"d/b", 5, 7, 1}, {"d/a", 5, 7, 1}}, 6, {"d/a"}},
-        {"unreadable entries are oldest but count nothing", {{"d/x", 0, 0, 0}, {"d/a", 5, 1, 0}, {"d/b", 5, 2, 0}},
-         6, {"d/a"}},
-        {"folder entries are passed over", {{"d/./", 4096, 0, 0}, {"d/../", 4096, 0, 0}, {"d/a", 5, 9, 0}}, 100,
-         {}},
+        {"unreadable entries are oldest but count nothing",
+         {{"d/x", 0, 0, 0}, {"d/a", 5, 1, 0}, {"d/b", 5, 2, 0}},
+         6,
+         {"d/a"}},
+        {"folder entries are passed over", {{"d/./", 4096, 0, 0}, {"d/../", 4096, 0, 0}, {"d/a", 5, 9, 0}}, 100, {}},
         {"a sub-folder is an entry like a file", {{"d/sub/", 4096, 1, 0}, {"d/a", 5, 9, 0}}, 100, {"d/sub/"}},
         {"one entry always stays", {{"d/a", 50, 1, 0}, {"d/b", 50, 2, 0}}, 0, {"d/a"}},
         {"nothing listed", {}, 0, {}},
@@ -144,10 +145,18 @@ TEST(CacheTrimTest, PlainRelativePaths) {
         bool plain;
     };
     const Case kCases[] = {
-        {"img_portrait_1.png", true},  {"sub/pic.png", true},         {"a..b.png", true},
-        {"./pic.png", true},           {"", false},                   {"..", false},
-        {"../../guid", false},         {"sub/../../guid", false},     {"sub/..", false},
-        {"/etc/passwd", false},        {"sub\\..\\guid", false},      {std::string("a\0b", 3), false},
+        {"img_portrait_1.png", true},
+        {"sub/pic.png", true},
+        {"a..b.png", true},
+        {"./pic.png", true},
+        {"", false},
+        {"..", false},
+        {"../../guid", false},
+        {"sub/../../guid", false},
+        {"sub/..", false},
+        {"/etc/passwd", false},
+        {"sub\\..\\guid", false},
+        {std::string("a\0b", 3), false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);

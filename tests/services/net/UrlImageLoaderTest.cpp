@@ -1,5 +1,7 @@
 #include "services/net/UrlImageLoader.h"
 
+#include "support/PngBytes.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/Downloader.h"
@@ -8,24 +10,22 @@
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
+
 #include "framework/util/Md5.h"
 #include "services/net/FileCache.h"
 #include "services/net/UrlSprite.h"
 
-#include "support/PngBytes.h"
-
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;

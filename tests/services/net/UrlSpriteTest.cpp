@@ -1,5 +1,6 @@
-#include "services/net/RoundUrlSprite.h"
 #include "services/net/UrlSprite.h"
+
+#include "support/PngBytes.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
@@ -14,11 +15,11 @@
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
+
 #include "framework/util/Md5.h"
 #include "services/net/FileCache.h"
+#include "services/net/RoundUrlSprite.h"
 #include "services/net/UrlImageLoader.h"
-
-#include "support/PngBytes.h"
 
 #include <gtest/gtest.h>
 
