@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -25,7 +24,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -299,12 +297,6 @@ TEST_F(UrlImageLoaderTest, ARestartShowsTheCachedPictureWithNoRequest) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
-void endChild() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-}
-
 TEST(UrlImageRelaunch, FirstRun) {
     if (relaunchDir() == nullptr) {
         GTEST_SKIP() << "runs as the first process of UrlImageLoaderTest.ARestartShowsTheCachedPictureWithNoRequest";
@@ -314,7 +306,6 @@ TEST(UrlImageRelaunch, FirstRun) {
     UrlImageLoader::getInstance()->loadUrl(std::getenv("TESSERA_IMAGE_RELAUNCH_URL"),
                                            [&](bool ok, const std::string&) { done = ok; });
     EXPECT_TRUE(engine::testing::runMainThreadUntil([&] { return done; }));
-    endChild();
 }
 
 TEST(UrlImageRelaunch, SecondRun) {
@@ -327,7 +318,6 @@ TEST(UrlImageRelaunch, SecondRun) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getState(), UrlSprite::Loaded) << "shown from the cache at once";
     EXPECT_FLOAT_EQ(sprite->getScale(), 5.0f);
-    endChild();
 }
 
 } // namespace
