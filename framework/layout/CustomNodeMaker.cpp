@@ -15,6 +15,7 @@
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
 #include "shell/MaskDialog.h"
+#include "social/Avatar.h"
 
 #include <algorithm>
 #include <array>
@@ -30,10 +31,17 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 8> kWidgetsNotBuilt = {
-    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",
-    "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
-};
+// clang-format off
+constexpr auto kWidgetsNotBuilt = std::to_array<std::string_view>({
+    "GameCoinHud",
+    "HomeCoinHud",
+    "ShopCoinHud",
+    "LevelProgress",
+    "PiggyBank",
+    "PiggyBankButton",
+    "PointsUpButton",
+});
+// clang-format on
 
 void logMissingWidgetOnce(const std::string& type) {
     static std::set<std::string> logged;
@@ -137,6 +145,9 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
         engine::Size size;
         parseSize(getString(element, "size"), &size);
         return tessera::create<PointsProgress>(size);
+    }
+    if (type == "Avatar") {
+        return make<Avatar>(nullptr, "");
     }
     if (type == "Drawer") {
         // The classic tray, built for the board's cell size; a failed init makes no node.

@@ -16,9 +16,9 @@ namespace tessera {
 /// nests another layout document. Stateless; main thread only.
 ///
 /// "MaskDialog" makes the popup frame of its "size" and "title" (a malformed size logs and gives size 0);
-/// "Drawer" makes the classic tray. Game widgets whose classes are not in this build yet (the coin HUDs,
-/// "LevelProgress", "PointsProgress", "PiggyBank", "PiggyBankButton", "Avatar", "PointsUpButton") make no
-/// node, logged once per type, as a widget whose init fails.
+/// "Drawer" makes the classic tray, "PointsProgress" the classic points bar of its "size", "Avatar" a
+/// portrait with no picture yet. Game widgets whose classes are not in this build yet (listed in
+/// kWidgetsNotBuilt in the source) make no node, logged once per type, as a widget whose init fails.
 class CustomNodeMaker : public NodeMaker {
 public:
     engine::Node* makeNode(engine::Node* parent, const nlohmann::json& element) override;
