@@ -2,7 +2,6 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
 
@@ -11,6 +10,7 @@
 
 #include "analytics/MTStats.h"
 #include "analytics/detail/MTStatsSettings.h"
+#include "analytics/detail/StatsBatch.h"
 #include "bridge/Maple.h"
 #include "social/AccountStore.h"
 
@@ -24,7 +24,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr size_t kMaxPendingEvents = 101;
 constexpr double kReportIntervalSeconds = 300;
 constexpr double kMinSessionSeconds = 5;
 constexpr int64_t kFirstRetryPause = 30;
@@ -44,11 +43,6 @@ bool hasEvents(const json& batch) {
     }
     const auto events = batch.find("events");
     return events != batch.end() && events->is_array();
-}
-
-bool writeBatch(const std::string& path, const json& batch) {
-    const std::vector<uint8_t> bytes = json::to_msgpack(batch);
-    return engine::writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 /// The batch in `path`; empty when the file is missing, and deleted with `complaint` when it does not decode.
@@ -104,25 +98,14 @@ void MTStatsImpl::performInOffThread(std::function<void()> task) {
 }
 
 void MTStatsImpl::appendEvent(json event) {
-    if (!event.is_object()) {
-        return;
-    }
-    if (hasEvents(m_pending) && m_pending["events"].size() >= kMaxPendingEvents) {
+    if (hasEvents(m_pending) && m_pending["events"].size() >= detail::kMaxPendingEvents) {
         engine::logAt(engine::LogLevel::Warning, "too many events to report, ignore");
         return;
     }
-    if (!m_pending.is_object()) {
-        m_pending = json::object();
+    if (!detail::appendToBatch(m_pending, std::move(event), m_clientVersion,
+                               static_cast<int64_t>(engine::wallclock::now()))) {
+        return;
     }
-    if (!m_pending.contains("uuid")) {
-        m_pending["uuid"] = genUuid();
-    }
-    event["cliVer"] = m_clientVersion;
-    event["createdAt"] = static_cast<int64_t>(engine::wallclock::now());
-    if (!hasEvents(m_pending)) {
-        m_pending["events"] = json::array();
-    }
-    m_pending["events"].push_back(std::move(event));
     saveToCache();
     reportToServerIfNeed();
 }
@@ -138,7 +121,7 @@ void MTStatsImpl::saveToCache() {
         return;
     }
     // A failed write keeps the previous file; the batch stays in memory and the next append tries again.
-    (void)writeBatch(pendingFile(), m_pending);
+    (void)detail::writeBatchFile(pendingFile(), m_pending);
 }
 
 void MTStatsImpl::clearCache() {
@@ -185,7 +168,7 @@ void MTStatsImpl::reportToServerIfNeed() {
     if (m_reporting.empty()) {
         // The promoted batch reaches its own file before "stats.dat" goes, so a kill between the two steps
         // cannot lose it (both files then hold it, and it is sent once more at most).
-        if (!writeBatch(reportingFile(), m_pending)) {
+        if (!detail::writeBatchFile(reportingFile(), m_pending)) {
             engine::logAt(engine::LogLevel::Warning, "stats report: the batch stays pending, it could not be saved");
             return;
         }
