@@ -2,6 +2,7 @@
 // sizes, beside the bare atomic write of the same bytes, and the main-thread cost of an event it keeps.
 #include "engine/base/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
 #include "engine/testing/TempDir.h"
 
@@ -59,6 +60,7 @@ BENCHMARK(BM_BareAtomicWrite)->Arg(1)->Arg(50)->Arg(101)->Unit(benchmark::kMicro
 // The reporter holds no token, so the worker drops events past 101 quietly at Error level.
 void BM_StatsOnEventKept(benchmark::State& state) {
     engine::testing::TempDir dir;
+    engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/"});
     engine::setLogLevel(engine::LogLevel::Error);
     const json params = {{"score", 1200}, {"mode", "classic"}};
     for (auto _ : state) {
