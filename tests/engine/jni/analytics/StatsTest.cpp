@@ -1,8 +1,7 @@
-#include "analytics/Stats.h"
-
 #include "tests/support/JavaSide.h"
 
 #include "analytics/MTStats.h"
+#include "analytics/Stats.h"
 #include "bridge/RoutingKeys.h"
 
 #include <gtest/gtest.h>
@@ -35,26 +34,21 @@ TEST_F(StatsTest, EventsReachTheAnalyticsSdkAndTheAttributionServiceByToken) {
         const char* name;
         bool attributed;
     };
-    const Case kCases[] = {{"Game_enter", false},
-                           {"Day_3_retention", true},
-                           {"Level_clear_20", true},
-                           {"Level_clear_15", false},
-                           {"Shop_show", true}};
+    const Case kCases[] = {{"Game_enter", false}, {"Day_3_retention", true}, {"Level_clear_20", true},
+                           {"Level_clear_15", false}, {"Shop_show", true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Stats::onEvent(c.name);
         json expected = json::array({call("onFirebaseEvent", {c.name})});
-        if (c.attributed)
-            expected.push_back(call("onAdjustEvent", {getAdjustKey(c.name), ""}));
+        if (c.attributed) expected.push_back(call("onAdjustEvent", {getAdjustKey(c.name), ""}));
         EXPECT_EQ(JavaSide::takeCalls(), expected);
     }
 }
 
 TEST_F(StatsTest, EventParametersGoToTheSdkOnlyAsCompactJson) {
     Stats::onEvent("Level_clear_10", json{{"lv", 10}, {"name", "x y"}});
-    EXPECT_EQ(JavaSide::takeCalls(),
-              json::array({call("onFirebaseEvent", {"Level_clear_10", R"({"lv":10,"name":"x y"})"}),
-                           call("onAdjustEvent", {getAdjustKey("Level_clear_10"), ""})}));
+    EXPECT_EQ(JavaSide::takeCalls(), json::array({call("onFirebaseEvent", {"Level_clear_10", R"({"lv":10,"name":"x y"})"}),
+                                                  call("onAdjustEvent", {getAdjustKey("Level_clear_10"), ""})}));
 }
 
 TEST_F(StatsTest, CommonParametersAreMergedIntoEveryEventAndWin) {
@@ -127,9 +121,9 @@ TEST(RoutingKeysTest, InHouseKeyAcceptsThreePrefixes) {
         const char* name;
         bool accepted;
     };
-    const Case kCases[] = {
-        {"Level_", true},     {"Level", false},      {"game_finish", false},     {"Revive_coin_click", true},
-        {"Game_enter", true}, {"Gamefinish", false}, {"Daily_task_show", false}, {"", false}};
+    const Case kCases[] = {{"Level_", true},         {"Level", false},        {"game_finish", false},
+                           {"Revive_coin_click", true}, {"Game_enter", true}, {"Gamefinish", false},
+                           {"Daily_task_show", false}, {"", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const char* key = getSTesseraKey(c.name);
@@ -146,9 +140,9 @@ TEST(RoutingKeysTest, AttributionTokensComeFromThePackagedTable) {
         const char* name;
         bool mapped;
     };
-    const Case kCases[] = {{"Level_clear_10", true}, {"Level_clear_15", false},     {"level_clear_10", false},
-                           {"Game_finish_15", true}, {"Game_finish_11", false},     {"total_ads_revenue_fb", true},
-                           {"Ad_revive_show", true}, {"Total_Ads_Revenue_n", true}, {"Ad_revive_click", false}};
+    const Case kCases[] = {{"Level_clear_10", true},  {"Level_clear_15", false}, {"level_clear_10", false},
+                           {"Game_finish_15", true},  {"Game_finish_11", false}, {"total_ads_revenue_fb", true},
+                           {"Ad_revive_show", true},  {"Total_Ads_Revenue_n", true}, {"Ad_revive_click", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const char* token = getAdjustKey(c.name);
