@@ -13,11 +13,13 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/stats-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
+    // Every input rewrites three files: TMPDIR=/dev/shm keeps the disk's syncs out of the run.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/stats-fuzz-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
         std::abort();
     }
-    engine::FileUtils::shared().setWritablePath(std::string(folder) + "/");
+    engine::FileUtils::shared().setWritablePath(folder + "/");
     engine::setLogLevel(engine::LogLevel::Error);
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     return 0;
