@@ -3,6 +3,7 @@
 // (TESSERA_NATIVE_CLASS).
 #include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
 #include "engine/jni/JvmHost.h"
 #include "engine/testing/TempDir.h"
 
@@ -29,5 +30,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the JVM did not start\n", argv[0]);
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The IO queue may still be writing into the folder (the event report): it goes only after them.
+    engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/JavaSide.h"
 
+#include "analytics/MTStats.h"
 #include "analytics/Stats.h"
 #include "bridge/RoutingKeys.h"
 
@@ -18,7 +19,11 @@ json call(const char* method, json args) {
 
 class StatsTest : public ::testing::Test {
 protected:
-    void SetUp() override { JavaSide::takeCalls(); }
+    void SetUp() override {
+        // The in-house reporter asks the Java side for the client version once, when it starts.
+        tessera::MTStats::onAppLaunch();
+        JavaSide::takeCalls();
+    }
     void TearDown() override { Stats::clearCommonParameters({"exp_id", "a", "k"}); }
 };
 
