@@ -38,12 +38,15 @@ void UpdateCheckerImpl::start() {
 
 void UpdateCheckerImpl::onReply(bool ok, const std::string& body) {
     if (!ok) {
+        engine::logAt(engine::LogLevel::Info, "UpdateChecker: reply failed; nothing to show this launch");
         return;
     }
     nlohmann::json reply = parseJson(body);
     if (!verifyResponse(reply)) {
+        engine::logAt(engine::LogLevel::Info, "UpdateChecker: reply holds no announcement to show");
         return;
     }
+    engine::logAt(engine::LogLevel::Info, "UpdateChecker: reply holds an announcement");
     m_response = std::move(reply["result"]);
     if (m_showWanted) {
         doShowDialog();
