@@ -45,7 +45,7 @@ TEST_F(UpdateCheckerTest, OneLaunchSendsOneRequestInItsLanguageWithTheStandardLi
     ASSERT_EQ(requests.size(), 1u) << "a second startCheck while the checker waits sends nothing";
     EXPECT_EQ(requests[0].requestLine, "GET /api/checkUpdate?language=de HTTP/1.1");
     EXPECT_EQ(withoutHost(requests[0]), (std::vector<std::string>{"Accept-Encoding:gzip", "X-CLIENT:android/2.0.1/77",
-                                                                   "X-DEVICE-AD-ID:adj-9", "X-COUNTRY:AT"}));
+                                                                  "X-DEVICE-AD-ID:adj-9", "X-COUNTRY:AT"}));
     EXPECT_TRUE(requests[0].body.empty());
 }
 

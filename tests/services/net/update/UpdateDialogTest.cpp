@@ -9,11 +9,10 @@
 
 #include "shell/Settings.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -217,8 +216,8 @@ int runLaunch(const std::string& dir, const std::string& baseUrl, bool expectSho
     char* argv[] = {exe.data(), arg.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
-    for (const char* name : {"TESSERA_UPDATE_RELAUNCH_DIR", "TESSERA_UPDATE_RELAUNCH_URL", "TESSERA_UPDATE_EXPECT_SHOWN",
-                             "TESSERA_UPDATE_TAP"}) {
+    for (const char* name : {"TESSERA_UPDATE_RELAUNCH_DIR", "TESSERA_UPDATE_RELAUNCH_URL",
+                             "TESSERA_UPDATE_EXPECT_SHOWN", "TESSERA_UPDATE_TAP"}) {
         unsetenv(name);
     }
     if (spawned != 0) {
