@@ -1,35 +1,14 @@
 #include "../../shell/DialogFixture.h"
 
-#include "engine/render/Image.h"
-#include "engine/scene/Sprite.h"
-
 #include "services/net/UpdateChecker.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-
 namespace {
-
-using nlohmann::json;
 
 // The update dialog with three buttons drawn for real over the game's background. Set TESSERA_RENDER_DIR to keep
 // the frame as PNG.
-class UpdateDialogRenderTest : public shelltest::DialogTest {
-protected:
-    UpdateDialogRenderTest() : DialogTest(engine::testing::Harness::Backend::OffscreenGL) {}
-
-    void SetUp() override {
-        DialogTest::SetUp();
-        if (harness.renderer() == nullptr) {
-            GTEST_SKIP() << "no offscreen GL context on this machine";
-        }
-        engine::Sprite* bg = engine::Sprite::createWithFrameOrFile("res/skins/classic/bg_game.jpg");
-        ASSERT_NE(bg, nullptr);
-        bg->setPosition(375, 667);
-        scene->addChild(bg);
-    }
-};
+using UpdateDialogRenderTest = shelltest::DialogRenderFixture;
 
 TEST_F(UpdateDialogRenderTest, ThreeButtonsUnderAWrappedMessage) {
     auto* dialog = tessera::show<UpdateDialog>(0.0f);
@@ -41,13 +20,7 @@ TEST_F(UpdateDialogRenderTest, ThreeButtonsUnderAWrappedMessage) {
                           {{{"title", "Update"}, {"action", "update"}},
                            {{"title", "What is new"}, {"action", "openUrl"}, {"url", "https://news.example.com"}},
                            {{"title", "Later"}, {"action", "cancel"}}}}});
-    settle();
-    harness.step();
-    engine::Image* frame = harness.captureFrame();
-    ASSERT_NE(frame, nullptr);
-    if (const char* dir = std::getenv("TESSERA_RENDER_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/update_dialog.png"));
-    }
+    ASSERT_NE(render("update_dialog"), nullptr);
     // The two picture buttons in their colours, seen beside their titles.
     const engine::Node* content = tessera::findChildById<engine::Node>(dialog, "title")->getParent();
     const engine::Image::Rgba green = harness.pixelAt(content->getChildByTag(0)->convertToWorldSpace({40, 69}));

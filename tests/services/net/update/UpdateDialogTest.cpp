@@ -1,4 +1,5 @@
 #include "UpdateFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -11,11 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace updatetest {
 namespace {
@@ -207,25 +204,11 @@ TEST_F(UpdateDialogTest, TheLayoutFollowsTheButtonCount) {
 
 // A relaunch is a further process of this binary on one writable folder; the server stays in this process.
 int runLaunch(const std::string& dir, const std::string& baseUrl, bool expectShown, int tap) {
-    setenv("TESSERA_UPDATE_RELAUNCH_DIR", dir.c_str(), 1);
-    setenv("TESSERA_UPDATE_RELAUNCH_URL", baseUrl.c_str(), 1);
-    setenv("TESSERA_UPDATE_EXPECT_SHOWN", expectShown ? "1" : "0", 1);
-    setenv("TESSERA_UPDATE_TAP", std::to_string(tap).c_str(), 1);
-    std::string exe = "/proc/self/exe";
-    std::string arg = "--gtest_filter=UpdateRelaunch.OneLaunch";
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
-    for (const char* name : {"TESSERA_UPDATE_RELAUNCH_DIR", "TESSERA_UPDATE_RELAUNCH_URL",
-                             "TESSERA_UPDATE_EXPECT_SHOWN", "TESSERA_UPDATE_TAP"}) {
-        unsetenv(name);
-    }
-    if (spawned != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runThisBinary("UpdateRelaunch.OneLaunch",
+                                      {{"TESSERA_UPDATE_RELAUNCH_DIR", dir},
+                                       {"TESSERA_UPDATE_RELAUNCH_URL", baseUrl},
+                                       {"TESSERA_UPDATE_EXPECT_SHOWN", expectShown ? "1" : "0"},
+                                       {"TESSERA_UPDATE_TAP", std::to_string(tap)}});
 }
 
 TEST_F(UpdateDialogTest, EachLaunchChecksAgainAndASkippedIdStaysSkipped) {
