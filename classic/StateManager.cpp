@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -128,6 +129,19 @@ std::string today() {
     return text;
 }
 
+/// A folder (or anything but a file) in the saved game's place cannot be read and would stop every save:
+/// it is moved to "<path>.corrupt" with a log line.
+void keepAsideIfNoFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+        return;
+    }
+    std::filesystem::rename(path, path + ".corrupt", ec);
+    engine::logAt(engine::LogLevel::Error, "[State] '%s' is no file; %s", path.c_str(),
+                  ec ? ("could not move it aside: " + ec.message()).c_str() : "moved aside as .corrupt");
+}
+
 std::string statePath() {
     return engine::FileUtils::shared().getWritablePath() + kStateFile;
 }
@@ -192,6 +206,7 @@ StateManager* StateManager::shared() {
 
 void StateManager::loadData() {
     m_data = SavedData();
+    keepAsideIfNoFile(statePath());
     std::ifstream in(statePath(), std::ios::binary);
     if (in) {
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -88,7 +88,7 @@ std::string CoinManager::getDataPath() const {
 void CoinManager::loadData() {
     m_data = nlohmann::json::object();
     const std::string path = getDataPath();
-    if (std::optional<engine::Data> bytes = economy::detail::readStoreFile(path); bytes && !bytes->isNull()) {
+    if (std::optional<engine::Data> bytes = economy::detail::readStoreFile(path, kOwner); bytes && !bytes->isNull()) {
         const std::string& key = storeKey();
         uint32_t plainLen = 0;
         MallocBytes plain(xxtea_decrypt(bytes->getBytes(), static_cast<uint32_t>(bytes->getSize()),
@@ -248,6 +248,10 @@ void CoinManager::clearData() {
     saveData();
 }
 
-void CoinManager::addListener(CoinListener* listener) { m_listeners.add(listener); }
+void CoinManager::addListener(CoinListener* listener) {
+    m_listeners.add(listener);
+}
 
-void CoinManager::removeListener(CoinListener* listener) { m_listeners.remove(listener); }
+void CoinManager::removeListener(CoinListener* listener) {
+    m_listeners.remove(listener);
+}

@@ -151,7 +151,7 @@ std::string DailyCheckInManagerBase::getRecordFilePath() const {
 
 void DailyCheckInManagerBase::loadRecords() {
     const std::string path = getRecordFilePath();
-    std::optional<engine::Data> bytes = economy::detail::readStoreFile(path);
+    std::optional<engine::Data> bytes = economy::detail::readStoreFile(path, kOwner);
     if (!bytes || bytes->isNull()) {
         return;
     }

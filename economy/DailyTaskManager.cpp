@@ -60,7 +60,7 @@ void DailyTaskManager::loadData() {
     m_state.refreshTime = 0;
     m_state.tasks.clear();
     const std::string path = dataPath();
-    std::optional<engine::Data> bytes = economy::detail::readStoreFile(path);
+    std::optional<engine::Data> bytes = economy::detail::readStoreFile(path, kOwner);
     if (!bytes || bytes->isNull()) {
         return;
     }
@@ -154,7 +154,9 @@ int DailyTaskManager::getFrontUnclaimedIndex() const {
     return 0;
 }
 
-template <typename Call> void DailyTaskManager::notify(Call call) { m_listeners.notify(call); }
+template <typename Call> void DailyTaskManager::notify(Call call) {
+    m_listeners.notify(call);
+}
 
 void DailyTaskManager::notifyTaskFinished(Task* task) {
     notify([task](DailyTaskListener* l) { l->onTaskFinished(task); });
@@ -171,6 +173,10 @@ void DailyTaskManager::clearData() {
     loadDailyTask();
 }
 
-void DailyTaskManager::addListener(DailyTaskListener* listener) { m_listeners.add(listener); }
+void DailyTaskManager::addListener(DailyTaskListener* listener) {
+    m_listeners.add(listener);
+}
 
-void DailyTaskManager::removeListener(DailyTaskListener* listener) { m_listeners.remove(listener); }
+void DailyTaskManager::removeListener(DailyTaskListener* listener) {
+    m_listeners.remove(listener);
+}

@@ -11,6 +11,7 @@
 #include "classic/LevelManager.h"
 #include "economy/detail/SkinManagerTesting.h"
 #include "economy/detail/SkinSheets.h"
+#include "economy/detail/StoreFile.h"
 #include "shell/Settings.h"
 #include "shell/Sounds.h"
 
@@ -18,6 +19,7 @@
 
 #include <exception>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -131,11 +133,9 @@ std::string SkinManager::stateFilePath() {
 void SkinManager::loadStateData() {
     m_state = std::make_unique<SkinStateData>();
     const std::string path = stateFilePath();
-    engine::FileUtils& files = engine::FileUtils::shared();
-    if (files.isFileExist(path)) {
-        const engine::Data bytes = files.getDataFromFile(path);
+    if (const std::optional<engine::Data> bytes = economy::detail::readStoreFile(path, "SkinManager")) {
         const nlohmann::json doc =
-            nlohmann::json::from_msgpack(bytes.getBytes(), bytes.getBytes() + bytes.getSize(), true, false);
+            nlohmann::json::from_msgpack(bytes->getBytes(), bytes->getBytes() + bytes->getSize(), true, false);
         if (doc.is_object()) {
             readIdList(doc, "unLock", m_state->unlocked);
             readIdList(doc, "view", m_state->viewed);

@@ -1,7 +1,6 @@
 // Random bytes as the body of the update check's reply: the parse, the checker's verification and, for an
 // accepted reply, what the dialog reads from it (the id and the texts).
-#include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
+#include "FuzzSupport.h"
 
 #include "services/net/UpdateCheckerImpl.h"
 #include "services/net/detail/AnnouncementId.h"
@@ -11,18 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/update-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::abort();
-    }
-    engine::FileUtils::shared().setWritablePath(std::string(folder) + "/");
+    fuzz::setUpProcess(false);
     Settings::set("skip_update", 5);
-    // Every rejected body is logged; the fuzzer needs none of it.
-    engine::setLogSink([](engine::LogLevel, const std::string&) {});
     return 0;
 }
 
@@ -34,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!result.is_object()) {
-        std::abort(); // an accepted reply is always an object
+        fuzz::fail("accepted a result that is no object");
     }
     if (const auto id = result.find("id"); id != result.end()) {
         const std::optional<int> value = tessera::detail::readAnnouncementId(*id);
         if (!value || *value == 5) {
-            std::abort(); // accepted although it is no id, or the skipped one
+            fuzz::fail("accepted no id or the skipped one", id->dump());
         }
     }
     for (const nlohmann::json& button : result.at("buttons")) {

@@ -14,9 +14,15 @@
 
 namespace economy::detail {
 
-std::optional<engine::Data> readStoreFile(const std::string& path) {
+std::optional<engine::Data> readStoreFile(const std::string& path, const char* owner) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        return std::nullopt;
+    }
+    // No atomic save leaves either behind, so both are damage; a folder would also stop every save.
+    if (!std::filesystem::is_regular_file(status) || std::filesystem::file_size(path, ec) == 0) {
+        keepAside(path, owner);
         return std::nullopt;
     }
     return engine::FileUtils::shared().getDataFromFile(path);

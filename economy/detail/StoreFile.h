@@ -13,8 +13,9 @@
 
 namespace economy::detail {
 
-/// The file's bytes; nullopt when there is no such file (an empty file gives empty bytes).
-[[nodiscard]] std::optional<engine::Data> readStoreFile(const std::string& path);
+/// The file's bytes; nullopt when there is no such file. Something that is no regular file (a folder in its
+/// place) or an empty file is kept aside first (see keepAside), so that the next save can write the store.
+[[nodiscard]] std::optional<engine::Data> readStoreFile(const std::string& path, const char* owner);
 
 /// Renames a file that could not be read to the first free "<path>.corrupt", "<path>.corrupt.2", ...
 /// so the next save cannot destroy what a player may still recover. Logs where it went; false when the

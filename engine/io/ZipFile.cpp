@@ -5,6 +5,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include <unordered_map>
 
 namespace engine {
+
+namespace {
+constexpr size_t kFirstReadBytes = 1 << 20;
+} // namespace
 
 struct ZipFile::State {
     zip_t* archive = nullptr;
@@ -114,11 +119,32 @@ Data ZipFile::getFileData(const std::string& name) const {
         logAt(LogLevel::Warning, "ZipFile: cannot open entry '%s'", name.c_str());
         return data;
     }
-    auto size = static_cast<size_t>(st.size);
-    auto* buffer = static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));
-    zip_int64_t got = buffer != nullptr ? zip_fread(file, buffer, size) : -1;
+    // The declared size is the archive's word: the buffer grows with the bytes that really arrive, so a
+    // damaged or hostile header cannot make us allocate gigabytes up front.
+    const auto size = static_cast<size_t>(st.size);
+    size_t capacity = std::min<size_t>(size > 0 ? size : 1, kFirstReadBytes);
+    auto* buffer = static_cast<uint8_t*>(std::malloc(capacity));
+    size_t got = 0;
+    bool failed = buffer == nullptr;
+    while (!failed && got < size) {
+        if (got == capacity) {
+            capacity = std::min(size, capacity * 2);
+            auto* grown = static_cast<uint8_t*>(std::realloc(buffer, capacity));
+            if (grown == nullptr) {
+                failed = true;
+                break;
+            }
+            buffer = grown;
+        }
+        const zip_int64_t n = zip_fread(file, buffer + got, capacity - got);
+        if (n <= 0) {
+            failed = true;
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
     zip_fclose(file);
-    if (got < 0 || static_cast<size_t>(got) != size) {
+    if (failed || got != size) {
         logAt(LogLevel::Warning, "ZipFile: cannot read entry '%s'", name.c_str());
         std::free(buffer);
         return data;

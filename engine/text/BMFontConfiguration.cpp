@@ -4,7 +4,11 @@
 #include "engine/io/FileUtils.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -56,6 +60,19 @@ float number(const std::map<std::string_view, std::string_view>& f, std::string_
     return value;
 }
 
+/// The field as a whole number within [low, high]; nullopt when it is out of range or not finite, so that
+/// a damaged file cannot make the conversion undefined.
+std::optional<int64_t> whole(const std::map<std::string_view, std::string_view>& f, std::string_view key, double low,
+                             double high) {
+    const double value = number(f, key);
+    if (!std::isfinite(value) || value < low || value > high) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(value);
+}
+
+constexpr double kLastCodePoint = 0x10FFFF;
+
 } // namespace
 
 std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, const std::string& fullPath) {
@@ -80,15 +97,16 @@ std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
             common = true;
         } else if (tag == "page") {
             auto f = fields(line);
-            auto id = static_cast<long>(number(f, "id"));
-            if (id < 0 || id > 255) {
-                logAt(LogLevel::Error, "BMFont %s: page id %ld is out of range", fullPath.c_str(), id);
+            const std::optional<int64_t> id = whole(f, "id", 0, 255);
+            if (!id) {
+                logAt(LogLevel::Error, "BMFont %s: page id %g is out of range", fullPath.c_str(),
+                      static_cast<double>(number(f, "id")));
                 return nullptr;
             }
-            if (config->pages.size() <= static_cast<size_t>(id)) {
-                config->pages.resize(static_cast<size_t>(id) + 1);
+            if (config->pages.size() <= static_cast<size_t>(*id)) {
+                config->pages.resize(static_cast<size_t>(*id) + 1);
             }
-            config->pages[static_cast<size_t>(id)] = folder + std::string(f["file"]);
+            config->pages[static_cast<size_t>(*id)] = folder + std::string(f["file"]);
         } else if (tag == "char") {
             auto f = fields(line);
             Char c;
@@ -96,13 +114,23 @@ std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
             c.xOffset = number(f, "xoffset");
             c.yOffset = number(f, "yoffset");
             c.xAdvance = number(f, "xadvance");
-            c.page = static_cast<int>(number(f, "page"));
-            config->chars[static_cast<char32_t>(number(f, "id"))] = c;
+            const std::optional<int64_t> id = whole(f, "id", 0, kLastCodePoint);
+            const std::optional<int64_t> page = whole(f, "page", 0, std::numeric_limits<int>::max());
+            if (!id || !page) {
+                logAt(LogLevel::Warning, "BMFont %s: skipping a char with an id or page out of range",
+                      fullPath.c_str());
+                continue;
+            }
+            c.page = static_cast<int>(*page);
+            config->chars[static_cast<char32_t>(*id)] = c;
         } else if (tag == "kerning") {
             auto f = fields(line);
-            auto first = static_cast<uint64_t>(number(f, "first"));
-            auto second = static_cast<uint64_t>(number(f, "second"));
-            config->kerning[first << 32 | second] = number(f, "amount");
+            const std::optional<int64_t> first = whole(f, "first", 0, kLastCodePoint);
+            const std::optional<int64_t> second = whole(f, "second", 0, kLastCodePoint);
+            if (first && second) {
+                config->kerning[static_cast<uint64_t>(*first) << 32 | static_cast<uint64_t>(*second)] =
+                    number(f, "amount");
+            }
         }
     }
     if (!common || config->chars.empty()) {

@@ -12,53 +12,25 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
+#include "framework/i18n/TextFormat.h"
+
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <optional>
+#include <string>
 
 namespace tessera {
 
 namespace {
 
-/// Whether pattern is safe to hand to snprintf with one int: at most one integer conversion (flags and
-/// a width allowed), "%%" escapes, nothing else.
-bool isFramePattern(const std::string& pattern) {
+// A frame name from a pattern of at most one integer conversion (the pattern is data); nullopt otherwise.
+std::optional<std::string> frameName(const std::string& pattern, int index) {
     int conversions = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%') {
-            continue;
-        }
-        ++i;
-        if (i < pattern.size() && pattern[i] == '%') {
-            continue;
-        }
-        while (i < pattern.size() && std::string_view("-+ #0").find(pattern[i]) != std::string_view::npos) {
-            ++i;
-        }
-        size_t digits = 0;
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9' && digits < 3) {
-            ++i;
-            ++digits;
-        }
-        if (i >= pattern.size() || std::string_view("diuxX").find(pattern[i]) == std::string_view::npos) {
-            return false;
-        }
-        ++conversions;
+    std::optional<std::string> name = checkedFormat(pattern, {index}, &conversions);
+    if (!name || conversions > 1) {
+        return std::nullopt;
     }
-    return conversions <= 1;
-}
-
-std::string frameName(const std::string& pattern, int index) {
-    char buffer[512];
-    // The pattern was checked by isFramePattern: one int conversion at most.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int length = std::snprintf(buffer, sizeof buffer, pattern.c_str(), index);
-#pragma GCC diagnostic pop
-    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer) {
-        return {};
-    }
-    return buffer;
+    return name;
 }
 
 engine::ActionInterval* backAndForth(engine::ActionInterval* there, engine::ActionInterval* back) {
@@ -82,7 +54,7 @@ float labF(float t) {
 
 engine::Animation* createAnimation(const std::string& pattern, int first, int last, float delay) {
     engine::Animation* animation = engine::Animation::createEmpty(delay);
-    if (!isFramePattern(pattern)) {
+    if (!frameName(pattern, first)) {
         engine::logAt(engine::LogLevel::Error, "createAnimation: '%s' is not a frame pattern with one %%d",
                       pattern.c_str());
         return animation;
@@ -90,7 +62,7 @@ engine::Animation* createAnimation(const std::string& pattern, int first, int la
     const engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
     bool reported = false;
     for (long i = first; i <= last; ++i) {
-        const std::string name = frameName(pattern, static_cast<int>(i));
+        const std::string name = frameName(pattern, static_cast<int>(i)).value_or(std::string());
         engine::SpriteFrame* frame = cache.getSpriteFrameByName(name);
         if (frame != nullptr) {
             animation->addFrame(frame);

@@ -16,6 +16,7 @@
 #include "framework/layout/XmlToJson.h"
 #include "framework/scene/NodeTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,9 @@
 namespace tessera {
 
 namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kMaxShortLoops = 1000;
 
 using engine::ActionEase;
 using Curve = engine::ActionEase::Curve;
@@ -373,7 +377,12 @@ engine::Action* makeAction(const nlohmann::json& element, const ActionCallbacks&
     if (has(element, "ease")) {
         interval = makeActionEase(element, interval);
     }
-    const int repeat = getInt(element, "repeat", 0);
+    int repeat = getInt(element, "repeat", 0);
+    if (repeat >= 2 && interval->getDuration() < kFrameSeconds) {
+        // Loops shorter than a frame all run within one step: a document asking for millions of them
+        // would freeze the game.
+        repeat = std::min(repeat, kMaxShortLoops);
+    }
     if (repeat == -1) {
         return engine::RepeatForever::create(interval);
     }

@@ -7,6 +7,7 @@
 #include "framework/i18n/detail/LanguageTables.h"
 #include "framework/i18n/detail/LocalizationTesting.h"
 #include "framework/i18n/detail/SpriteFrames.h"
+#include "framework/i18n/detail/StringLookup.h"
 #include "framework/util/UserInfoTracker.h"
 
 #include <nlohmann/json.hpp>
@@ -254,11 +255,13 @@ void clearExtraStringTable() {
     state().extra.clear();
 }
 
-std::string L_STR(const std::string& key) {
+const std::string* detail::currentLanguageText(const std::string& key) {
+    const std::string* text = find(state().current, key);
+    return text != nullptr && !text->empty() ? text : nullptr;
+}
+
+std::string detail::englishText(const std::string& key) {
     const State& s = state();
-    if (const std::string* text = find(s.current, key); text != nullptr && !text->empty()) {
-        return *text;
-    }
     if (const std::string* text = find(s.english, key)) {
         return *text;
     }
@@ -266,6 +269,13 @@ std::string L_STR(const std::string& key) {
         return *text;
     }
     return key;
+}
+
+std::string L_STR(const std::string& key) {
+    if (const std::string* text = detail::currentLanguageText(key)) {
+        return *text;
+    }
+    return detail::englishText(key);
 }
 
 std::string getLocalizedImage(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "bridge/Maple.h"
 #include "classic/Drawer.h"
 #include "classic/Metrics.h"
+#include "classic/PointsProgress.h"
 #include "shell/MaskDialog.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 9> kWidgetsNotBuilt = {
-    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",  "PointsProgress",
+constexpr std::array<std::string_view, 8> kWidgetsNotBuilt = {
+    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",
     "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
 };
 
@@ -131,6 +132,11 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     }
     if (type == "MaskDialog") {
         return makeMaskDialog(element);
+    }
+    if (type == "PointsProgress") {
+        engine::Size size;
+        parseSize(getString(element, "size"), &size);
+        return tessera::create<PointsProgress>(size);
     }
     if (type == "Drawer") {
         // The classic tray, built for the board's cell size; a failed init makes no node.

@@ -6,10 +6,20 @@
 #include "framework/layout/LayoutValues.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessera {
 
 namespace {
+
+// Rows and columns lay out in whole points. Sizes come from documents and can be anything: keep the
+// conversion defined (a non-finite size counts as 0, a huge one stops at a billion points).
+int wholePoints(float points) {
+    if (!std::isfinite(points)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(points, -1e9f, 1e9f));
+}
 
 /// The child elements that can make a node, in document order.
 std::vector<const nlohmann::json*> nodeMakingChildren(const nlohmann::json& element) {
@@ -76,7 +86,7 @@ void layoutRow(engine::Node* node, const nlohmann::json& element, const std::vec
     const int gap = getInt(element, "marginBetween", 0);
     int height = 0;
     for (const Child& child : children) {
-        height = std::max(height, static_cast<int>(child.size.height));
+        height = std::max(height, wholePoints(child.size.height));
     }
     int cursor = 0;
     for (size_t i = 0; i < children.size(); ++i) {
@@ -84,7 +94,7 @@ void layoutRow(engine::Node* node, const nlohmann::json& element, const std::vec
         const engine::Vec2 at(width / 2 + static_cast<float>(cursor), static_cast<float>(height / 2));
         children[i].node->setPosition(at + children[i].offset);
         const bool last = i + 1 == children.size();
-        cursor = static_cast<int>(static_cast<float>(cursor) + width + (last ? 0.0f : static_cast<float>(gap)));
+        cursor = wholePoints(static_cast<float>(cursor) + width + (last ? 0.0f : static_cast<float>(gap)));
     }
     node->setContentSize({static_cast<float>(cursor), static_cast<float>(height)});
 }
@@ -115,9 +125,9 @@ void layoutColumn(engine::Node* node, const nlohmann::json& element, const std::
     int width = 0;
     int total = 0;
     for (size_t i = 0; i < children.size(); ++i) {
-        width = std::max(width, static_cast<int>(children[i].size.width));
+        width = std::max(width, wholePoints(children[i].size.width));
         const bool last = i + 1 == children.size();
-        total = static_cast<int>(static_cast<float>(total) + children[i].size.height + (last ? 0 : gap));
+        total = wholePoints(static_cast<float>(total) + children[i].size.height + (last ? 0 : gap));
     }
     int cursor = 0;
     for (size_t i = 0; i < children.size(); ++i) {
@@ -126,7 +136,7 @@ void layoutColumn(engine::Node* node, const nlohmann::json& element, const std::
                               static_cast<float>(total) - height / 2 - static_cast<float>(cursor));
         children[i].node->setPosition(at + children[i].offset);
         const bool last = i + 1 == children.size();
-        cursor = static_cast<int>(static_cast<float>(cursor) + height + (last ? 0 : gap));
+        cursor = wholePoints(static_cast<float>(cursor) + height + (last ? 0 : gap));
     }
     node->setContentSize({static_cast<float>(width), static_cast<float>(total)});
 }

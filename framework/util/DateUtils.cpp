@@ -3,6 +3,7 @@
 #include "engine/base/Clock.h"
 
 #include "framework/i18n/Localization.h"
+#include "framework/i18n/TextFormat.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -16,43 +17,12 @@ namespace tessera {
 
 namespace {
 
-// Fills a duration format with its integers. Only %d, %1$d and %2$d (as many as `count` allows) and %%
-// are accepted: the format comes from a string table, so it is never handed to printf.
-std::optional<std::string> fillFormat(const std::string& format, const int* args, int count) {
-    std::string out;
-    int next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            out.push_back(format[i]);
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out.push_back('%');
-            ++i;
-            continue;
-        }
-        int index = -1;
-        if (i + 1 < format.size() && format[i + 1] == 'd') {
-            index = next++;
-            i += 1;
-        } else if (i + 3 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '2' && format[i + 2] == '$' &&
-                   format[i + 3] == 'd') {
-            index = format[i + 1] - '1';
-            i += 3;
-        }
-        if (index < 0 || index >= count) {
-            return std::nullopt;
-        }
-        out += std::to_string(args[index]);
-    }
-    return out;
-}
-
-std::string formatWith(const char* key, const char* english, const int* args, int count) {
-    if (auto text = fillFormat(L_STR(key), args, count)) {
+// The table's text when it reads as a format of these numbers, else the built-in English form.
+std::string formatWith(const char* key, const char* english, std::initializer_list<FormatArg> args) {
+    if (auto text = checkedFormat(L_STR(key), args)) {
         return *text;
     }
-    return *fillFormat(english, args, count);
+    return checkedFormat(english, args).value_or(std::string());
 }
 
 int daysIn(int year, int month0) {
@@ -69,20 +39,16 @@ const char* const kAbbrMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 std::string formatDuration(int seconds) {
     if (seconds >= 86400) {
         const int days = seconds / 86400;
-        const int args[] = {days, seconds / 3600 - days * 24};
-        return formatWith("%1$dd %2$dh", "%1$dd %2$dh", args, 2);
+        return formatWith("%1$dd %2$dh", "%1$dd %2$dh", {days, seconds / 3600 - days * 24});
     }
     if (seconds >= 3600) {
         const int hours = seconds / 3600;
-        const int args[] = {hours, seconds / 60 - hours * 60};
-        return formatWith("%1$dh %2$dm", "%1$dh %2$dm", args, 2);
+        return formatWith("%1$dh %2$dm", "%1$dh %2$dm", {hours, seconds / 60 - hours * 60});
     }
     if (const int minutes = seconds / 60; minutes >= 1) {
-        const int args[] = {minutes, seconds % 60};
-        return formatWith("%1$dm %2$ds", "%1$dm %2$ds", args, 2);
+        return formatWith("%1$dm %2$ds", "%1$dm %2$ds", {minutes, seconds % 60});
     }
-    const int args[] = {seconds % 60};
-    return formatWith("%ds", "%ds", args, 1);
+    return formatWith("%ds", "%ds", {seconds % 60});
 }
 
 int getRemainTimeToday() {

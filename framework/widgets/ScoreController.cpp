@@ -2,45 +2,29 @@
 
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+
+#include "framework/i18n/TextFormat.h"
 #include "framework/scene/NodeTemplates.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace tessera {
 
 namespace {
 
-/// True when `format` holds exactly one integer conversion (flags, width and precision allowed) and
-/// otherwise only "%%": anything else would read a missing argument.
-bool isSingleIntFormat(const std::string& format) {
-    int conversions = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            continue;
-        }
-        ++i;
-        if (i < format.size() && format[i] == '%') {
-            continue;
-        }
-        while (i < format.size() && std::string_view("-+ #0123456789.").find(format[i]) != std::string_view::npos) {
-            ++i;
-        }
-        if (i >= format.size() || std::string_view("dixX").find(format[i]) == std::string_view::npos) {
-            return false;
-        }
-        ++conversions;
-    }
-    return conversions == 1;
+float linearEasing(float t) {
+    return t;
 }
-
-float linearEasing(float t) { return t; }
 
 } // namespace
 
-ScoreController* ScoreController::create(engine::Node* label) { return make<ScoreController>(label); }
+ScoreController* ScoreController::create(engine::Node* label) {
+    return make<ScoreController>(label);
+}
 
 void ScoreController::setScore(int n) {
     targetValue = n;
@@ -78,18 +62,15 @@ void ScoreController::updateLabelText() {
         label->setString(std::to_string(shownValue));
         return;
     }
-    if (!isSingleIntFormat(format)) {
+    int conversions = 0;
+    std::optional<std::string> text = checkedFormat(format, {shownValue}, &conversions);
+    if (!text || conversions != 1) {
         engine::logAt(engine::LogLevel::Error, "ScoreController: format \"%s\" needs exactly one integer conversion",
                       format.c_str());
         label->setString(std::to_string(shownValue));
         return;
     }
-    char buffer[256];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    int written = std::snprintf(buffer, sizeof buffer, format.c_str(), shownValue);
-#pragma GCC diagnostic pop
-    label->setString(written < 0 ? std::to_string(shownValue) : std::string(buffer));
+    label->setString(*text);
 }
 
 void ScoreController::onEnter() {

@@ -280,10 +280,12 @@ TEST_F(CoinManagerTest, ASecondBadFileDoesNotReplaceTheFirstKeptAside) {
 }
 
 TEST_F(CoinManagerTest, AFailedWriteIsLoggedAndTheCountStaysInMemory) {
-    // A folder in the file's place makes every replace fail.
+    // A folder put in the file's place after the start (one found at the start is moved aside) makes every
+    // replace fail.
+    CoinManager* coins = CoinManager::shared();
+    std::filesystem::remove(dir.file("data"));
     std::filesystem::create_directories(dir.file("data/blocker"));
     engine::testing::LogCapture log;
-    CoinManager* coins = CoinManager::shared();
     coins->add(kCoins, 25, 0);
     EXPECT_TRUE(log.contains("could not write"));
     EXPECT_EQ(coins->getCount(kCoins), 75);

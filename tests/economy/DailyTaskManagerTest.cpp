@@ -272,9 +272,11 @@ TEST_F(DailyTaskManagerTest, AnUnreadableFileIsKeptAsideAndAFreshSetDealt) {
 }
 
 TEST_F(DailyTaskManagerTest, AFailedWriteIsLoggedAndProgressStaysInMemory) {
+    // Put in the file's place after the start: one found at the start is moved aside.
+    DailyTaskManager* manager = DailyTaskManager::shared();
+    std::filesystem::remove(dir.file("dailyTask"));
     std::filesystem::create_directories(dir.file("dailyTask/blocker"));
     engine::testing::LogCapture log;
-    DailyTaskManager* manager = DailyTaskManager::shared();
     manager->onGotScore(300);
     EXPECT_TRUE(log.contains("could not write"));
     EXPECT_EQ(task(manager, 1)->progress, 300);

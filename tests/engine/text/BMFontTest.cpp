@@ -43,6 +43,30 @@ TEST(BMFontConfigurationTest, RejectsTextThatIsNotAFont) {
     EXPECT_EQ(log.count("BMFont"), 3u);
 }
 
+// Found by fuzzing: ids, pages and kerning pairs out of range made the conversions undefined.
+TEST(BMFontConfigurationTest, SkipsCharsAndPairsOutOfRange) {
+    testing::LogCapture log;
+    auto config = BMFontConfiguration::parse("common lineHeight=10 base=8\n"
+                                             "char id=65 x=0 y=0 width=4 height=4 page=0\n"
+                                             "char id=2222222222222222 page=0\n"
+                                             "char id=-1 page=0\n"
+                                             "char id=66 page=99999999999\n"
+                                             "char id=67 page=-2\n"
+                                             "char id=nan page=0\n"
+                                             "kerning first=-5 second=65 amount=2\n"
+                                             "kerning first=65 second=1e30 amount=2\n"
+                                             "kerning first=65 second=65 amount=-1\n",
+                                             "/f.fnt");
+    ASSERT_NE(config, nullptr);
+    ASSERT_EQ(config->chars.size(), 1u);
+    EXPECT_EQ(config->chars.count(U'A'), 1u);
+    EXPECT_EQ(config->kerning.size(), 1u);
+    EXPECT_EQ(config->getKerning(U'A', U'A'), -1);
+    EXPECT_EQ(log.count("out of range"), 5u);
+    EXPECT_EQ(BMFontConfiguration::parse("common lineHeight=10\npage id=inf file=\"a.png\"\nchar id=65\n", "/g.fnt"),
+              nullptr);
+}
+
 TEST(BMFontLabelTest, MeasuresWithKerningAndSkipsMissingCharacters) {
     testing::TempDir dir;
     std::ofstream(dir.file("digits.fnt")) << kFnt;

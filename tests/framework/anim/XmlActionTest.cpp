@@ -424,3 +424,19 @@ TEST_F(XmlActionTest, PackagedDocumentsBuildActions) {
 }
 
 } // namespace
+
+// Found by fuzzing: an instant step repeated two billion times ran every loop within one frame.
+TEST_F(XmlActionTest, HugeRepeatOfAnInstantStepEndsWithinAFrame) {
+    const char* kCases[] = {
+        R"(<RotateBy angle="1" repeat="2147483647"/>)",
+        R"(<RotateBy duration="0.000001" angle="1" repeat="2147483647"/>)",
+        R"(<Sequence repeat="999999999"><Place pos="1,1"/><RotateBy angle="1"/></Sequence>)",
+    };
+    for (const char* xml : kCases) {
+        SCOPED_TRACE(xml);
+        node->setRotation(0);
+        runElement(xml, 0.1f);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_LE(std::fabs(node->getRotation()), 1000.0f);
+    }
+}

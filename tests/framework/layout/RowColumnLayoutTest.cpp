@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -132,3 +134,21 @@ TEST_F(RowColumnLayoutTest, MoreNodesThanElementsGetNoOffset) {
 }
 
 } // namespace
+
+// Found by fuzzing: a child of an absurd or non-finite size made the whole-point conversion undefined.
+TEST_F(RowColumnLayoutTest, AbsurdChildSizesStayFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Size> kSizes[] = {{{2e10f, 2e10f}}, {{inf, inf}, {10, 10}}, {{std::nanf(""), 5}, {-inf, -3e10f}}};
+    for (const std::vector<Size>& sizes : kSizes) {
+        for (bool column : {false, true}) {
+            SCOPED_TRACE(column ? "column" : "row");
+            engine::RefPtr<Node> node = containerOf(sizes);
+            if (column) {
+                tessera::layoutColumn(node.get(), json{{"marginBetween", "4"}});
+            } else {
+                tessera::layoutRow(node.get(), json{{"marginBetween", "4"}});
+            }
+            EXPECT_TRUE(std::isfinite(node->getContentSize().width) && std::isfinite(node->getContentSize().height));
+        }
+    }
+}

@@ -1,0 +1,636 @@
+#include "classic/GameScene.h"
+
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/TouchListener.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+
+#include "framework/anim/Labels.h"
+#include "framework/i18n/Localization.h"
+#include "framework/layout/Align.h"
+#include "framework/layout/CustomNodeMaker.h"
+#include "framework/scene/NodeTemplates.h"
+#include "framework/scene/SceneState.h"
+#include "framework/util/DeviceHelpers.h"
+#include "framework/widgets/FlatButton.h"
+
+#include "analytics/Stats.h"
+#include "bridge/AdManager.h"
+#include "classic/BlockDecorManager.h"
+#include "classic/CellSprite.h"
+#include "classic/Drawer.h"
+#include "classic/PointsManager.h"
+#include "classic/RedDot.h"
+#include "classic/Shape.h"
+#include "economy/CoinHud.h"
+#include "economy/Skin.h"
+#include "economy/SkinManager.h"
+#include "shell/Settings.h"
+#include "shell/Sounds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+GameScene* s_current = nullptr;
+
+constexpr const char* kRotateRefreshTimer = "on_virtual_item_channged_rotate";
+constexpr const char* kGenerateShapesTimer = "generate_shapes";
+constexpr float kFirstGamePopInDelay = 0.6f;
+constexpr int kShadowCount = 9;
+constexpr int kHintCount = 9;
+const engine::Vec2 kTopRight(1, 1);
+const engine::Vec2 kMoreGameDotOffset(-8, -12);
+const engine::Vec2 kMenuDotOffset(-18, -20);
+
+/// A sprite frame of that name, else the picture file; the sprite keeps what it shows when neither exists.
+void showPicture(engine::Sprite* sprite, const std::string& name) {
+    if (sprite == nullptr) {
+        return;
+    }
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name)) {
+        sprite->setSpriteFrame(frame);
+    } else {
+        sprite->setTexture(name);
+    }
+}
+
+/// Fits a label to `maxWidth`: scaled down when wider, else at scale 1.
+void fitWidth(engine::Label* label, float maxWidth) {
+    if (label == nullptr) {
+        return;
+    }
+    const float width = label->getContentSize().width;
+    if (width * label->getScaleX() >= maxWidth && width > 0) {
+        label->setScale(maxWidth / width);
+    } else {
+        label->setScale(1);
+    }
+}
+
+void removeAllById(engine::Node* node, const std::string& id) {
+    while (engine::Node* found = tessera::findChildById<engine::Node>(node, id)) {
+        found->removeFromParentAndCleanup(true);
+    }
+}
+
+} // namespace
+
+GameScene::GameScene() = default;
+
+GameScene::~GameScene() {
+    // A scene destroyed without leaving the stage (a failed init) must not stay current.
+    if (s_current == this) {
+        s_current = nullptr;
+    }
+}
+
+GameScene* GameScene::getCurrent() {
+    return s_current;
+}
+
+bool GameScene::init() {
+    if (!tessera::StatefulScene::init(static_cast<tessera::SceneState*>(nullptr))) {
+        return false;
+    }
+    tessera::registerKeyboardEvents(this);
+    const Skin* skin = SkinManager::shared()->getActiveSkin();
+    const nlohmann::json params = skin != nullptr ? skin->getConfig() : nlohmann::json::object();
+    tessera::makeNodeWithXml(this, getLayoutRes(), params);
+    initContent();
+    createCells();
+    highlightHolder(false);
+    initGameStatus();
+
+    if (Settings::getBool(Settings::kFirstFill, true) && Settings::getInt(Settings::kFinishCount, 0) == 0) {
+        const auto* running = dynamic_cast<GameScene*>(engine::Director::shared()->getRunningScene());
+        isFirstGame = running == nullptr || !running->isTutorial();
+    }
+    // They pop in once the enter transition is over.
+    if (drawer != nullptr) {
+        for (Shape* shape : drawer->getAllShapes()) {
+            if (shape != nullptr) {
+                shape->setScale(0);
+            }
+        }
+    }
+    s_current = this;
+    return true;
+}
+
+bool GameScene::init(tessera::SceneState* /*state*/) {
+    return init();
+}
+
+tessera::SceneState* GameScene::getState() {
+    return tessera::makeState<GameScene>();
+}
+
+bool GameScene::isTutorial() const {
+    return false;
+}
+
+bool GameScene::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    return false;
+}
+
+void GameScene::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+void GameScene::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+void GameScene::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+void GameScene::onKeyPressed(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
+
+void GameScene::onKeyReleased(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
+
+void GameScene::onAllShapeDisabled() {}
+
+void GameScene::onNewShapeGenerated() {
+    saveStatus();
+}
+
+void GameScene::onVirtualItemChanged(VirtualItemType item, float delay) {
+    if (item != kRotate) {
+        return;
+    }
+    unschedule(kRotateRefreshTimer);
+    scheduleOnce([this](float) { refreshRotateButton(); }, delay, kRotateRefreshTimer);
+}
+
+void GameScene::onSkinUnlocked(Skin* /*skin*/) {
+    refreshRedDot();
+}
+
+void GameScene::onTaskFinished(Task* /*task*/) {
+    refreshRedDot();
+}
+
+void GameScene::onTaskClaimed(Task* /*task*/) {
+    refreshRedDot();
+}
+
+std::string GameScene::getLayoutRes() const {
+    return "layout/game/game_scene.xml";
+}
+
+void GameScene::initContent() {
+    content = tessera::findChildById<engine::Node>(this, "content");
+    holderFrame = tessera::findChildById<engine::Scale9Sprite>(content, "holder_frame");
+    drawer = tessera::findChildById<Drawer>(content, "shape_drawer");
+    scoreButton = tessera::findChildById<tessera::FlatButton>(content, "btn_score");
+    recordScoreLabel = tessera::findChildById<engine::Label>(content, "record_score");
+    rotateButton = tessera::findChildById<tessera::FlatButton>(content, "btn_rotate");
+    rotateCountLabel = tessera::findChildById<engine::Label>(content, "rotate_count");
+    if (drawer != nullptr) {
+        drawer->board = &boardModel;
+        drawer->listener = this;
+    }
+
+    if (auto* menu = tessera::findChildById<tessera::FlatButton>(content, "btn_menu")) {
+        menu->setCallBack([this] { onMenuButton(); });
+    }
+    if (scoreButton != nullptr) {
+        scoreButton->setCallBack([this] { onRecordsButton(); });
+    }
+    if (rotateButton != nullptr) {
+        rotateButton->setCallBack([this] { toggleRotateMode(); });
+        rotateButton->setPadding({10, 20, 10, 20});
+    }
+    if (auto* moreGame = tessera::findChildById<tessera::FlatButton>(content, "more_game")) {
+        moreGame->setCallBack([this] { onMoreGameButton(); });
+    }
+
+    if (scoreButton != nullptr) {
+        scoreLabel = tessera::makeBMFontLabel(scoreButton, "0", "fonts/game_scorenumber.fnt");
+    }
+    if (scoreLabel != nullptr) {
+        scoreLabel->setName("score_label");
+        scoreLabel->setLocalZOrder(1);
+        scoreLabel->setAnchorPoint({0.5f, 0.5f});
+        tessera::Align(scoreLabel).centerX(-4).centerY(-2);
+    }
+    if (recordScoreLabel != nullptr) {
+        recordScoreLabel->setString(std::to_string(StateManager::shared()->getSavedData().highScore));
+    }
+    refreshRotateButton();
+
+    auto* moreGame = tessera::findChildById<engine::Node>(content, "more_game");
+    if (Settings::getBool(Settings::kGameMoreGameClick, false)) {
+        removeRedDotFromNode(moreGame);
+    } else {
+        addRedDotToNode(moreGame, kMoreGameDotOffset, kTopRight);
+    }
+
+    if (auto* adBottom = tessera::findChildById<engine::Node>(this, "ad_bottom")) {
+        const engine::Size visible = engine::Director::shared()->getVisibleSize();
+        adBottom->setContentSize({visible.width, computeBottomInset() + 30});
+    }
+    refreshRedDot();
+    tessera::enableCascadeOpacityRecursively(content);
+    bottomInset = computeBottomInset();
+}
+
+float GameScene::computeBottomInset() {
+    float inset = tessera::getSafeAreaRect().getMinY();
+    if (!isBannerOnTop()) {
+        inset += getBannerAdHeight();
+    }
+    return inset;
+}
+
+void GameScene::createCells() {
+    cellContainer = tessera::findChildById<engine::Node>(this, "cell_container");
+    if (cellContainer != nullptr && content != nullptr) {
+        cellContainer->setPosition(content->convertToNodeSpace(engine::Vec2(0, 0)));
+    }
+    const float shadowSide = static_cast<float>(metrics.cellSize - 4);
+    shadowPool.clear();
+    for (int i = 0; i < kShadowCount; ++i) {
+        engine::Sprite* shadow =
+            engine::Sprite::createWithFrameOrFile(BlockDecorManager::shared()->getBlockHintShadow());
+        if (shadow == nullptr) {
+            continue;
+        }
+        shadow->setContentSize({shadowSide, shadowSide});
+        shadow->setVisible(false);
+        if (cellContainer != nullptr) {
+            cellContainer->addChild(shadow);
+        }
+        shadowPool.emplace_back(shadow);
+    }
+    hintPool.assign(kHintCount, nullptr);
+
+    cells.assign(kCellCount, nullptr);
+    for (int x = 0; x < kBoardSize; ++x) {
+        for (int y = 0; y < kBoardSize; ++y) {
+            CellSprite* cell = makeCell(metrics.cellSize);
+            if (cell == nullptr) {
+                continue;
+            }
+            cell->setPosition(metrics.getCellCenter({x, y}));
+            if (cellContainer != nullptr) {
+                cellContainer->addChild(cell);
+            }
+            cells[static_cast<size_t>(x + kBoardSize * y)] = cell;
+        }
+    }
+}
+
+CellSprite* GameScene::makeCell(int cellSize) {
+    return tessera::create<CellSprite>(static_cast<float>(cellSize));
+}
+
+void GameScene::refreshRotateButton() {
+    const int count = CoinManager::shared()->getCount(kRotate);
+    auto* badge = tessera::findChildById<engine::Sprite>(content, "bg_rotate_count");
+    if (count <= 0) {
+        if (rotateCountLabel != nullptr) {
+            rotateCountLabel->setString(" ");
+        }
+        showPicture(badge, "game/btn_label_plus.png");
+        return;
+    }
+    if (rotateCountLabel != nullptr) {
+        rotateCountLabel->setString(std::to_string(count));
+        tessera::setFontSize(rotateCountLabel, count < 10 ? 30.0f : 22.0f);
+    }
+    showPicture(badge, "game/btn_label_number.png");
+}
+
+void GameScene::refreshRedDot() {
+    auto* menu = tessera::findChildById<engine::Node>(content, "btn_menu");
+    if (SkinManager::shared()->hasUnviewedSkins() || DailyTaskManager::shared()->isHaveUnclaimedReward()) {
+        addRedDotToNode(menu, kMenuDotOffset, kTopRight);
+    } else {
+        removeRedDotFromNode(menu);
+    }
+}
+
+void GameScene::gameOver() {}
+
+void GameScene::showContinue() {}
+
+void GameScene::showGameDone() {}
+
+void GameScene::showNoMovesAnimation() {}
+
+void GameScene::initGameStatus() {
+    if (StateManager::shared()->getSavedData().curScore <= 0) {
+        if (drawer != nullptr) {
+            drawer->initStatus();
+        }
+    } else {
+        restoreGameStatus();
+    }
+    updateRecordsButton(score);
+    updateRecordLabel(score);
+    Stats::onEvent("Game_enter");
+}
+
+void GameScene::clearGameStatus() {
+    reportStatsEvent("Game_done");
+    StateManager* state = StateManager::shared();
+    state->updateDateRecords(score);
+    state->clearGameState();
+    for (int i = 0; i < kCellCount; ++i) {
+        boardModel.empty(i);
+    }
+    if (drawer != nullptr) {
+        drawer->removeShapes();
+        drawer->emptyHolder();
+    }
+}
+
+void GameScene::restoreGameStatus() {
+    StateManager* state = StateManager::shared();
+    const SavedData& saved = state->getSavedData();
+    score = saved.curScore;
+    // A damaged file may hold lists of any length: only the board's own 100 entries count, and a missing decor
+    // is 0.
+    const size_t filled = std::min(saved.fillData.size(), static_cast<size_t>(kCellCount));
+    for (size_t i = 0; i < filled; ++i) {
+        if (saved.fillData[i]) {
+            const int decor = i < saved.fillDecors.size() ? saved.fillDecors[i] : 0;
+            boardModel.fill(static_cast<int>(i), decor);
+        }
+    }
+    if (drawer != nullptr) {
+        drawer->restoreShapes(saved.shapeData);
+    }
+    if (drawer != nullptr && drawer->isAllDisabled()) {
+        clearGameStatus();
+    } else {
+        state->increaseResumeCount();
+    }
+    score = state->getSavedData().curScore;
+    updateScoreLabel(score);
+    if (drawer != nullptr) {
+        const int sets = state->getSavedData().shapeCount;
+        drawer->generatedSets = sets < 2 ? 1 : sets;
+    }
+    updateCells();
+}
+
+void GameScene::toggleRotateMode() {}
+
+// The menu, records and more-games dialogs come with the scene's navigation.
+void GameScene::onMenuButton() {}
+
+void GameScene::onRecordsButton() {}
+
+void GameScene::onMoreGameButton() {}
+
+bool GameScene::checkHighScore(int /*points*/) {
+    return false;
+}
+
+void GameScene::increaseScore(int /*points*/) {}
+
+void GameScene::showScore(int /*points*/, int /*lines*/, int /*combo*/, const std::vector<int>& /*rows*/,
+                          std::vector<int> /*cols*/) {}
+
+bool GameScene::canPutDown() {
+    return false;
+}
+
+void GameScene::saveStatus() {
+    StateManager* state = StateManager::shared();
+    if (score > state->getSavedData().highScore) {
+        state->setHightScore(score);
+    }
+    state->increaseDuration(pendingDuration);
+    state->saveGameState(boardModel, drawer, score);
+    pendingDuration = 0;
+}
+
+void GameScene::updateScoreLabel(int value) {
+    if (scoreLabel == nullptr) {
+        return;
+    }
+    scoreLabel->setString(std::to_string(value));
+    fitWidth(scoreLabel, kScoreLabelMaxWidth);
+}
+
+void GameScene::updateRecordLabel(int value) {
+    const HighScore next = StateManager::shared()->getNextHighScore(value);
+    if (recordScoreLabel != nullptr) {
+        recordScoreLabel->setString(std::to_string(score < next.score ? next.score : value));
+        fitWidth(recordScoreLabel, kRecordLabelMaxWidth);
+    }
+    updateRecordsButton(value);
+}
+
+void GameScene::updateRecordsButton(int value) {
+    const HighScore next = StateManager::shared()->getNextHighScore(value);
+    auto* caption = tessera::findChildById<engine::Label>(content, "record_label");
+    if (next.type == HighScore::kNone) {
+        if (recordScoreLabel != nullptr) {
+            tessera::Align(recordScoreLabel).centerX(0).centerY(0);
+        }
+        return;
+    }
+    if (caption == nullptr) {
+        return;
+    }
+    caption->setString(getRecordsConfig(static_cast<HighScore::TYPE>(next.type)));
+    const float numberHeight = recordScoreLabel != nullptr
+                                   ? recordScoreLabel->getContentSize().height * recordScoreLabel->getScaleY()
+                                   : engine::Director::shared()->getVisibleSize().height;
+    tessera::Align(caption).centerY(numberHeight / 2);
+    if (recordScoreLabel != nullptr) {
+        tessera::Align(recordScoreLabel).centerY(-caption->getContentSize().height / 2);
+    }
+}
+
+void GameScene::reportStatsEvent(const std::string& name) {
+    const SavedData& saved = StateManager::shared()->getSavedData();
+    const Skin* skin = SkinManager::shared()->getActiveSkin();
+    Stats::onEvent(name, nlohmann::json{
+                             {"score", score},
+                             {"duration", static_cast<int>(saved.duration + pendingDuration)},
+                             {"holder", saved.holderUsed},
+                             {"rotate", saved.rotateUsed},
+                             {"exchange", saved.exchangeUsed},
+                             {"resume", saved.resumeCount},
+                             {"revive", saved.continueUsed ? 1 : 0},
+                             {"combo2", saved.combo2},
+                             {"combo3", saved.combo3},
+                             {"combo4", saved.combo4},
+                             {"combo5", saved.combo5},
+                             {"combo6", saved.combo6},
+                             {"finish", Settings::getInt(Settings::kFinishCount, 0)},
+                             {"level", PointsManager::shared()->pointLevel},
+                             {"skin", skin != nullptr ? skin->getId() : 0},
+                         });
+}
+
+void GameScene::highlightHolder(bool show) {
+    if (holderFrame != nullptr) {
+        holderFrame->setVisible(show);
+    }
+}
+
+engine::Vec2 GameScene::getItemBtnPosition(VirtualItemType item) const {
+    if (item == kCoins) {
+        const CoinHud* hud = CoinHud::findCurrent();
+        return hud != nullptr ? hud->getWorldPosition() : engine::Vec2(0, 0);
+    }
+    if (item == kRotate && rotateButton != nullptr) {
+        return rotateButton->convertToWorldSpace(tessera::getCenter(rotateButton));
+    }
+    return {0, 0};
+}
+
+engine::Vec2 GameScene::getMenuPosition() const {
+    const auto* menu = tessera::findChildById<engine::Node>(content, "btn_menu");
+    return menu != nullptr ? menu->convertToWorldSpace(tessera::getCenter(menu)) : engine::Vec2(0, 0);
+}
+
+void GameScene::showSpark(engine::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (engine::ParticleSystem* spark = engine::ParticleSystem::create("particle/hud_spark.plist")) {
+        spark->setAutoRemoveOnFinish(true);
+        spark->setPosition(tessera::getCenter(node));
+        spark->setGlobalZOrder(getGlobalZOrder());
+        node->addChild(spark);
+    }
+    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
+                                             engine::ScaleTo::create(0.1f, 1.0f)));
+}
+
+void GameScene::showItemSpark(VirtualItemType item) {
+    if (item == kCoins) {
+        if (CoinHud* hud = CoinHud::findCurrent()) {
+            hud->showSpark();
+        }
+    } else if (item == kRotate) {
+        showSpark(rotateButton);
+    }
+}
+
+void GameScene::showMenuSpark() {
+    showSpark(tessera::findChildById<engine::Node>(content, "btn_menu"));
+}
+
+void GameScene::updateCells() {
+    for (int i = 0; i < kCellCount; ++i) {
+        CellSprite* cell = cells.size() == kCellCount ? cells[static_cast<size_t>(i)] : nullptr;
+        if (cell != nullptr && boardModel.filled[static_cast<size_t>(i)]) {
+            cell->fill(boardModel.decors[static_cast<size_t>(i)]);
+        }
+    }
+}
+
+void GameScene::cleanCells() {
+    for (CellSprite* cell : cells) {
+        if (cell != nullptr) {
+            cell->empty();
+        }
+    }
+}
+
+void GameScene::clearScoreLabel() {
+    updateScoreLabel(0);
+}
+
+void GameScene::updateDebugInfo() {}
+
+void GameScene::onEnter() {
+    tessera::StatefulScene::onEnter();
+    m_touchListener = tessera::registerTouchEvents(this);
+    CoinManager::shared()->addListener(this);
+    SkinManager::shared()->listeners.push_back(this);
+    DailyTaskManager::shared()->addListener(this);
+    scheduleUpdate();
+}
+
+void GameScene::update(float dt) {
+    pendingDuration += dt;
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    tessera::StatefulScene::onEnterTransitionDidFinish();
+    if (drawer != nullptr) {
+        drawer->updateAllShapeStatus();
+    }
+    unschedule(kGenerateShapesTimer);
+    if (isFirstGame) {
+        scheduleOnce([this](float) { popInShapes(); }, kFirstGamePopInDelay, kGenerateShapesTimer);
+    } else {
+        popInShapes();
+    }
+}
+
+void GameScene::popInShapes() {
+    if (drawer == nullptr) {
+        return;
+    }
+    for (Shape* shape : drawer->getAllShapes()) {
+        if (shape != nullptr) {
+            shape->runReviveAnim();
+        }
+    }
+    Sounds::playEffect(Sounds::EffectType::GenerateShapes, false);
+}
+
+void GameScene::onExitTransitionDidStart() {
+    tessera::StatefulScene::onExitTransitionDidStart();
+    removeAllById(this, "particle");
+    removeAllById(this, "lv_particle");
+    if (noviceFinger != nullptr) {
+        noviceFinger->stopAllActions();
+        noviceFinger->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+        noviceFinger = nullptr;
+    }
+}
+
+void GameScene::onExit() {
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    m_touchListener = nullptr;
+    if (drawer != nullptr) {
+        drawer->listener = nullptr;
+    }
+    CoinManager::shared()->removeListener(this);
+    std::vector<SkinListener*>& skinListeners = SkinManager::shared()->listeners;
+    if (auto it = std::find(skinListeners.begin(), skinListeners.end(), this); it != skinListeners.end()) {
+        skinListeners.erase(it);
+    }
+    DailyTaskManager::shared()->removeListener(this);
+    if (s_current == this) {
+        s_current = nullptr;
+    }
+    tessera::StatefulScene::onExit();
+}
+
+void setNodeAlignWithNode(engine::Node* node, const engine::Node* model) {
+    if (node == nullptr || model == nullptr) {
+        return;
+    }
+    node->setAnchorPoint(model->getAnchorPoint());
+    node->setContentSize(model->getContentSize());
+    node->setPosition(model->getPosition());
+}
+
+std::string getRecordsConfig(HighScore::TYPE type) {
+    const std::map<int, std::string> captions = {
+        {HighScore::kToday, "Best Today"},          {HighScore::kThisWeek, "Best This Week"},
+        {HighScore::kThisMonth, "Best This Month"}, {HighScore::kThisYear, "Best This Year"},
+        {HighScore::kAllTime, "Best of All Time"},
+    };
+    const auto found = captions.find(type);
+    return found != captions.end() ? tessera::L_STR(found->second) : std::string();
+}

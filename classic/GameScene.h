@@ -1,0 +1,193 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/event/Event.h"
+
+#include "framework/scene/StatefulScene.h"
+
+#include "classic/DrawerStatusListener.h"
+#include "classic/FillData.h"
+#include "classic/Metrics.h"
+#include "classic/StateManager.h"
+#include "economy/CoinManager.h"
+#include "economy/DailyTaskManager.h"
+#include "economy/SkinListener.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class Node;
+class Scale9Sprite;
+class Sprite;
+class Touch;
+class TouchListener;
+} // namespace engine
+
+namespace tessera {
+class FlatButton;
+}
+
+class CellSprite;
+class Drawer;
+class Shape;
+class Skin;
+class Task;
+
+/// The classic block-puzzle screen: the 10 x 10 board with its 100 cell sprites, the tray, the score, the next
+/// record to beat and the HUD buttons. Owns the board model and the state of one running game; every node
+/// belongs to the scene graph. Entered by replacement, always as a new scene: whether a stored game goes on is
+/// the saved game's choice. While on stage it listens to the coin, skin and daily-task stores. Main thread only.
+///
+/// The virtual operations below keep their order: the tutorial scene overrides some of them and later parts of
+/// the game fill the ones that do nothing yet (touches, placement, scoring, the end of a game).
+class GameScene : public tessera::StatefulScene,
+                  public DrawerStatusListener,
+                  public CoinListener,
+                  public SkinListener,
+                  public DailyTaskListener {
+public:
+    static constexpr int kBoardSize = 10;
+    static constexpr int kCellCount = kBoardSize * kBoardSize;
+    /// The score label never gets wider than this (points).
+    static constexpr float kScoreLabelMaxWidth = 250;
+    /// The next record's number never gets wider than this (points).
+    static constexpr float kRecordLabelMaxWidth = 110;
+
+    GameScene();
+    ~GameScene() override;
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    /// The live classic scene, or null. Set at the end of init(); cleared when this scene leaves the stage (a
+    /// newer scene that became current first stays current).
+    static GameScene* getCurrent();
+
+    /// Builds the scene; false when the base initialisation fails.
+    bool init() override;
+    /// The state is ignored: a classic scene always starts from the saved game.
+    bool init(tessera::SceneState* state) override;
+    /// Restores as a new classic scene.
+    [[nodiscard]] tessera::SceneState* getState() override;
+    [[nodiscard]] virtual bool isTutorial() const;
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    virtual void onKeyPressed(engine::KeyCode code, engine::Event* event);
+    virtual void onKeyReleased(engine::KeyCode code, engine::Event* event);
+    void onAllShapeDisabled() override;
+    /// Saves the game.
+    void onNewShapeGenerated() override;
+    /// Rotate items only: the count follows after `delay` seconds, when a flying reward arrives.
+    void onVirtualItemChanged(VirtualItemType item, float delay) override;
+    void onSkinUnlocked(Skin* skin) override;
+    void onTaskFinished(Task* task) override;
+    void onTaskClaimed(Task* task) override;
+    [[nodiscard]] virtual std::string getLayoutRes() const;
+    virtual void initContent();
+    /// The menu's red dot: unseen skins or an unclaimed daily task.
+    virtual void refreshRedDot();
+    virtual void gameOver();
+    virtual void showContinue();
+    virtual void showGameDone();
+    virtual void showNoMovesAnimation();
+    /// Restores the saved game when it has a score, else deals a new tray; then the record labels.
+    virtual void initGameStatus();
+    /// Ends a stored game that cannot be played: its statistics and today's record, an empty board and tray.
+    virtual void clearGameStatus();
+    virtual void restoreGameStatus();
+    virtual void toggleRotateMode();
+    /// True when this increase broke a period record.
+    virtual bool checkHighScore(int points);
+    virtual void increaseScore(int points);
+    virtual void showScore(int points, int lines, int combo, const std::vector<int>& rows, std::vector<int> cols);
+    /// A new, empty cell sprite of that size.
+    virtual CellSprite* makeCell(int cellSize);
+    virtual bool canPutDown();
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+    /// Counts play time for the next save.
+    void update(float dt) override;
+
+    void createCells();
+    /// Stores the high score and the play time, then writes the game on the IO queue (never waited for).
+    void saveStatus();
+    void refreshRotateButton();
+    void updateScoreLabel(int value);
+    /// The next record to beat for `value` and its caption; the caption sits above the number.
+    void updateRecordLabel(int value);
+    void updateRecordsButton(int value);
+    /// Sends `name` with the 15 statistics of the running game.
+    void reportStatsEvent(const std::string& name);
+    void highlightHolder(bool show);
+    /// Where flying rewards of that item aim, in world coordinates; the origin when nothing shows the item.
+    [[nodiscard]] engine::Vec2 getItemBtnPosition(VirtualItemType item) const;
+    /// The centre of "btn_menu" in world coordinates; the origin without the button.
+    [[nodiscard]] engine::Vec2 getMenuPosition() const;
+    /// A spark over node and a short beat of it; nothing for null.
+    void showSpark(engine::Node* node);
+    void showItemSpark(VirtualItemType item);
+    void showMenuSpark();
+    void updateCells();
+    void cleanCells();
+    void clearScoreLabel();
+    void updateDebugInfo();
+
+    // The layout's nodes, found by id in initContent; owned by the scene graph.
+    engine::Node* content = nullptr;
+    engine::Node* cellContainer = nullptr;
+    Drawer* drawer = nullptr;
+    engine::Scale9Sprite* holderFrame = nullptr;
+    Shape* selectedShape = nullptr;
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* recordScoreLabel = nullptr;
+    engine::Label* rotateCountLabel = nullptr;
+    engine::Sprite* noviceFinger = nullptr;
+    tessera::FlatButton* scoreButton = nullptr;
+    tessera::FlatButton* rotateButton = nullptr;
+
+    Metrics metrics;
+    bool isGameOver = false;
+    bool isNoMoves = false;
+    bool isTouchDown = false;
+    bool isRotateDrag = false;
+    bool isFirstGame = false;
+    int score = 0;
+    int lineCount = 0;
+    int combo = 0;
+    /// Bottom of the safe area plus the bottom banner's height.
+    float bottomInset = 0;
+    std::vector<engine::RefPtr<engine::Sprite>> shadowPool;
+    /// Empty until a hint mark is first needed.
+    std::vector<engine::RefPtr<engine::Sprite>> hintPool;
+    /// Index x + 10 * y; children of cellContainer.
+    std::vector<CellSprite*> cells;
+    FillData boardModel;
+    /// Play time since the last save, seconds.
+    float pendingDuration = 0;
+
+protected:
+    // The handlers of "btn_menu", "btn_score" and "more_game"; "btn_rotate" calls toggleRotateMode().
+    void onMenuButton();
+    void onRecordsButton();
+    void onMoreGameButton();
+    /// The pop-in of every tray piece after the enter transition.
+    void popInShapes();
+    /// The bottom of the safe area plus the banner when it sits at the bottom.
+    [[nodiscard]] static float computeBottomInset();
+
+private:
+    engine::TouchListener* m_touchListener = nullptr;
+};
+
+/// Gives node the anchor point, content size and position of model; nothing when either is null.
+void setNodeAlignWithNode(engine::Node* node, const engine::Node* model);
+
+/// The localised caption of a record type ("Best Today" ...); empty for any other type.
+[[nodiscard]] std::string getRecordsConfig(HighScore::TYPE type);

@@ -1,0 +1,152 @@
+#include "support/JavaSide.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/AudioRecorder.h"
+#include "engine/testing/Harness.h"
+#include "engine/text/Label.h"
+
+#include "framework/i18n/Localization.h"
+#include "framework/scene/StatefulScene.h"
+
+#include "classic/CellSprite.h"
+#include "classic/Drawer.h"
+#include "classic/GameScene.h"
+#include "classic/PointsManager.h"
+#include "classic/Shape.h"
+#include "classic/StateManager.h"
+#include "economy/Skin.h"
+#include "economy/SkinManager.h"
+#include "shell/Settings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+// The classic screen as a player reaches it: from another scene through "trans/home_game", drawn offscreen and
+// stepped to rest. TESSERA_RENDER_OUT_DIR names a folder to write the frames to, for the developer to look at.
+class GameSceneRenderTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (harness.renderer() == nullptr) {
+            GTEST_SKIP() << "no offscreen GL context on this machine";
+        }
+        audio = engine::testing::AudioRecorder::install();
+        testing_jni::JavaSide::set("intConfig.shape_generate_constraints", 1);
+        testing_jni::JavaSide::set("intConfig.generator_bad", 0);
+        testing_jni::JavaSide::set("intConfig.generator_combo", 0);
+        testing_jni::JavaSide::set("bannerHeight", 0);
+        const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
+        if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
+            engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
+        }
+        tessera::loadStrings();
+        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+        SkinManager* skins = SkinManager::shared();
+        skins->setActive(skins->getDefaultSkin());
+        skins->getActiveSkin()->loadRes();
+        engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
+        Settings::set(Settings::kFirstFill, false);
+        Settings::set(Settings::kFinishCount, 3);
+        PointsManager::shared()->pointLevel = 1;
+        PointsManager::shared()->pointExp = 0;
+        harness.renderer()->setClearColor({0, 0, 0, 1});
+        harness.runScene(engine::Scene::create());
+    }
+    void TearDown() override {
+        if (harness.renderer() != nullptr) {
+            harness.runScene(engine::Scene::create());
+        }
+        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+    }
+
+    static void writeState(const json& state) {
+        const std::string path = engine::FileUtils::shared().getWritablePath() + "state";
+        std::filesystem::remove(path);
+        if (!state.is_null()) {
+            const std::vector<uint8_t> bytes = json::to_msgpack(state);
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        StateManager::shared()->loadData();
+    }
+
+    engine::testing::Harness harness{{750, 1334}, engine::testing::Harness::Backend::OffscreenGL};
+    std::shared_ptr<engine::testing::AudioRecorder> audio;
+};
+
+TEST_P(GameSceneRenderTest, EnteredThroughTheTransitionAndSteppedToRest) {
+    const bool restored = GetParam();
+    if (restored) {
+        // Two rows nearly full, a corner block and a tray with its holder piece.
+        std::vector<bool> flags(100, false);
+        std::vector<int> decors(100, 1);
+        for (int x = 0; x < 9; ++x) {
+            flags[static_cast<size_t>(x + 10 * 9)] = true;
+            flags[static_cast<size_t>(x + 1 + 10 * 8)] = true;
+        }
+        flags[0] = true;
+        decors[95] = 100;
+        writeState({{"csc", 1280},
+                    {"shct", 12},
+                    {"plv", 3},
+                    {"pexp", 300},
+                    {"fid", flags},
+                    {"dec", decors},
+                    {"shd",
+                     {{{"pos", 0}, {"dec", 1}, {"spe", 0}, {"raw", "11,11"}},
+                      {{"pos", 1}, {"dec", 1}, {"spe", 0}, {"raw", "111"}},
+                      {{"pos", 2}, {"dec", 1}, {"spe", 0}, {"raw", "1,1,1"}},
+                      {{"pos", 100}, {"dec", 1}, {"spe", 0}, {"raw", "1"}}}}});
+    } else {
+        writeState(nullptr);
+    }
+    ASSERT_NE(tessera::replaceSceneWithAnim<GameScene>("trans/home_game"), nullptr);
+    harness.advance(3.0f);
+
+    auto* game = dynamic_cast<GameScene*>(harness.director()->getRunningScene());
+    ASSERT_NE(game, nullptr) << "the transition has ended on the classic scene";
+    EXPECT_EQ(GameScene::getCurrent(), game);
+    EXPECT_EQ(game->scoreLabel->getString(), restored ? "1280" : "0");
+    EXPECT_EQ(game->drawer->getShapeCount(), 3);
+    for (Shape* shape : game->drawer->getAllShapes()) {
+        ASSERT_NE(shape, nullptr);
+        EXPECT_NEAR(shape->getScale(), shape->getTrayScale(), 1e-5);
+    }
+    const int filled = static_cast<int>(
+        std::count_if(game->cells.begin(), game->cells.end(), [](const CellSprite* c) { return c->filled; }));
+    EXPECT_EQ(filled, restored ? 19 : 0);
+
+    engine::Image* frame = harness.captureFrame();
+    ASSERT_NE(frame, nullptr);
+    // A filled board cell draws over the board; an empty one shows the board picture.
+    const engine::Image::Rgba board = harness.pixelAt(game->metrics.getCellCenter({4, 4}));
+    const engine::Image::Rgba cell = harness.pixelAt(game->metrics.getCellCenter({4, 9}));
+    const bool differs = board.r != cell.r || board.g != cell.g || board.b != cell.b;
+    EXPECT_EQ(differs, restored);
+    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
+        EXPECT_TRUE(frame->saveToFile(std::string(dir) + (restored ? "/classic_restored.png" : "/classic_fresh.png")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FreshAndRestored, GameSceneRenderTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Restored" : "Fresh";
+                         });
+
+} // namespace

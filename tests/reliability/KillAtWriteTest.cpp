@@ -1,0 +1,358 @@
+// Each store is rewritten in a loop by a forked child that is killed at a random moment; the parent then
+// opens the store as the next start of the game does. After every kill the store must load (nothing set
+// aside), hold what the last reported save or the one after it wrote (never a mix), and never fall behind
+// the last save the child reported complete.
+//
+// The parent never starts the task pool: a forked child has only the thread that forked, so the saved
+// game's IO queue must be born in the child.
+#include "KillChild.h"
+
+#include "engine/base/Clock.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/TaskPool.h"
+#include "engine/testing/AudioRecorder.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempDir.h"
+
+#include "services/db/DbHelper.h"
+
+#include "classic/FillData.h"
+#include "classic/LevelManager.h"
+#include "classic/StateManager.h"
+#include "economy/CoinManager.h"
+#include "economy/DailyCheckInManagerBase.h"
+#include "economy/DailyTaskManager.h"
+#include "economy/SkinManager.h"
+#include "economy/Task.h"
+#include "economy/detail/SkinManagerTesting.h"
+#include "shell/detail/SoundsTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using reliability::KillResult;
+using reliability::Report;
+
+constexpr int kKills = 100;
+// Counters start well above every store's default, so a store that was reset reads as behind.
+constexpr int64_t kBase = 1000;
+// 2024-03-13 12:00 UTC: the daily stores must not start a new day mid-run.
+constexpr int64_t kNoonMs = 1710331200000;
+
+class KillAtWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::timezone::set("UTC");
+        engine::wallclock::setForTesting(kNoonMs);
+        m_random.seed(63);
+    }
+    void TearDown() override { engine::wallclock::setForTesting(std::nullopt); }
+
+    /// Nothing the store set aside, no temporary left that a later start could mistake for the store.
+    void expectNothingSetAside() const {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_EQ(name.find(".corrupt"), std::string::npos) << name;
+        }
+    }
+
+    /// Runs kKills rounds: kill a child running `loop`, then `load` (in this process) must give a value
+    /// that the last reported save or the next one wrote. `start` is the value on disk before the first.
+    void run(int64_t start, const std::function<void(const Report&)>& loop, const std::function<int64_t()>& load) {
+        int64_t known = start;
+        for (int kill = 0; kill < kKills; ++kill) {
+            SCOPED_TRACE("kill " + std::to_string(kill));
+            const KillResult result = reliability::killDuringSaves(m_random, loop);
+            ASSERT_GT(result.reports, 0);
+            const int64_t loaded = load();
+            ASSERT_GE(loaded, result.lastReported) << "fell behind the last completed save";
+            ASSERT_LE(loaded, result.lastReported + 1) << "holds a save that was never started";
+            ASSERT_GE(loaded, known);
+            ASSERT_NO_FATAL_FAILURE(expectNothingSetAside());
+            known = loaded;
+        }
+    }
+
+    engine::testing::LogCapture m_log;
+    engine::testing::TempDir m_dir;
+    std::mt19937 m_random;
+};
+
+TEST_F(KillAtWriteTest, SettingsKeepOneWholeFlush) {
+    const std::string path = m_dir.file("keyvalue.bin");
+    auto write = [&](engine::KeyValueStore& store, int64_t v) {
+        store.setIntegerForKey("a", static_cast<int32_t>(v));
+        store.setStringForKey("b", std::to_string(v) + std::string(static_cast<size_t>(v % 97), 'x'));
+        store.setBoolForKey("c", v % 2 == 1);
+        return store.flush();
+    };
+    {
+        engine::KeyValueStore store(path);
+        ASSERT_TRUE(write(store, kBase));
+    }
+    run(
+        kBase,
+        [&](const Report& report) {
+            engine::KeyValueStore store(path);
+            for (int64_t v = store.getIntegerForKey("a") + 1;; ++v) {
+                if (write(store, v)) {
+                    report(v);
+                }
+            }
+        },
+        [&] {
+            engine::KeyValueStore store(path);
+            const int64_t v = store.getIntegerForKey("a", -1);
+            EXPECT_EQ(store.getStringForKey("b"), std::to_string(v) + std::string(static_cast<size_t>(v % 97), 'x'));
+            EXPECT_EQ(store.getBoolForKey("c"), v % 2 == 1) << "two flushes mixed";
+            return v;
+        });
+}
+
+TEST_F(KillAtWriteTest, CoinStoreKeepsTheLastCompletedSave) {
+    CoinManager::resetForTesting();
+    CoinManager::shared()->setInt("coins", static_cast<int>(kBase));
+    run(
+        kBase,
+        [](const Report& report) {
+            CoinManager::resetForTesting();
+            CoinManager* coins = CoinManager::shared();
+            for (int64_t v = coins->getCount(kCoins) + 1;; ++v) {
+                coins->setInt("coins", static_cast<int>(v));
+                report(v);
+            }
+        },
+        [] {
+            CoinManager::resetForTesting();
+            return static_cast<int64_t>(CoinManager::shared()->getCount(kCoins));
+        });
+    CoinManager::resetForTesting();
+}
+
+TEST_F(KillAtWriteTest, DailyTasksKeepTheLastCompletedSave) {
+    auto scoreTask = []() -> Task* {
+        for (Task* task : DailyTaskManager::shared()->getTasks()) {
+            if (task->data.kind == 1) {
+                return task;
+            }
+        }
+        return nullptr;
+    };
+    DailyTaskManager::resetForTesting();
+    ASSERT_NE(scoreTask(), nullptr) << "the day's set has no score task";
+    DailyTaskManager::shared()->onGotScore(static_cast<int>(kBase) - scoreTask()->progress);
+    run(
+        kBase,
+        [&](const Report& report) {
+            DailyTaskManager::resetForTesting();
+            Task* task = scoreTask();
+            for (;;) {
+                DailyTaskManager::shared()->onGotScore(1);
+                report(task->progress);
+            }
+        },
+        [&] {
+            DailyTaskManager::resetForTesting();
+            const Task* task = scoreTask();
+            return task != nullptr ? static_cast<int64_t>(task->progress) : -1;
+        });
+    DailyTaskManager::resetForTesting();
+}
+
+class CheckIn final : public tessera::DailyCheckInManagerBase {
+public:
+    ~CheckIn() = default;
+    /// The latest claimed day; 0 without claims.
+    [[nodiscard]] int64_t latestDay() const {
+        int64_t latest = 0;
+        for (const auto& [day, claimed] : m_record.common) {
+            latest = std::max<int64_t>(latest, claimed ? std::stoll(day) : 0);
+        }
+        return latest;
+    }
+};
+
+TEST_F(KillAtWriteTest, CheckInRecordKeepsTheLastCompletedSave) {
+    {
+        CheckIn checkIn;
+        checkIn.claimRewards(static_cast<int>(kBase), CheckIn::kCommon);
+    }
+    run(
+        kBase,
+        [](const Report& report) {
+            CheckIn checkIn;
+            checkIn.loadRecords();
+            for (int64_t day = checkIn.latestDay() + 1;; ++day) {
+                // A claim and the trim after it are two saves; the claim is the one that counts.
+                checkIn.claimRewards(static_cast<int>(day), CheckIn::kCommon);
+                report(day);
+                checkIn.tidyUp();
+            }
+        },
+        [] {
+            CheckIn checkIn;
+            checkIn.loadRecords();
+            return checkIn.latestDay();
+        });
+}
+
+TEST_F(KillAtWriteTest, SavedClassicGameKeepsTheLastCompletedSave) {
+    auto save = [](int64_t v) {
+        FillData board;
+        board.fill(static_cast<int>(v % 100), static_cast<int>(v % 7));
+        StateManager::shared()->saveGameState(board, {}, static_cast<int>(v), static_cast<int>(v));
+    };
+    // The first file is written by hand: the task pool must not start in this process.
+    {
+        SavedData first;
+        first.curScore = static_cast<int>(kBase);
+        first.shapeCount = static_cast<int>(kBase);
+        const nlohmann::json j = first;
+        const std::vector<uint8_t> bytes = nlohmann::json::to_msgpack(j);
+        ASSERT_TRUE(
+            engine::FileUtils::shared().writeDataToFile(engine::Data(bytes.data(), bytes.size()), m_dir.file("state")));
+    }
+    run(
+        kBase,
+        [&](const Report& report) {
+            StateManager* state = StateManager::shared();
+            state->loadData();
+            for (int64_t v = state->getSavedData().curScore + 1;; ++v) {
+                save(v);
+                // The IO queue is first in, first out: the report runs once the write before it finished.
+                std::promise<void> written;
+                engine::TaskPool::shared().enqueue(engine::TaskPool::Queue::IO, [&] {
+                    report(v);
+                    written.set_value();
+                });
+                written.get_future().wait();
+            }
+        },
+        [] {
+            StateManager* state = StateManager::shared();
+            state->loadData();
+            const SavedData& saved = state->getSavedData();
+            EXPECT_EQ(saved.shapeCount, saved.curScore) << "two saves mixed";
+            return static_cast<int64_t>(saved.curScore);
+        });
+}
+
+TEST_F(KillAtWriteTest, RecordsTransactionIsAllThereOrAllAbsent) {
+    constexpr int kRowsPerSave = 3;
+    auto countSaves = [] {
+        DbHelper db;
+        db.open("game.db");
+        const int rows = db.queryInt("SELECT COUNT(*) FROM records");
+        const int latest = db.queryInt("SELECT MAX(record) FROM records");
+        EXPECT_EQ(rows, latest * kRowsPerSave) << "a transaction was split";
+        return static_cast<int64_t>(latest);
+    };
+    {
+        DbHelper db;
+        db.open("game.db");
+    }
+    run(
+        countSaves(),
+        [](const Report& report) {
+            DbHelper db;
+            db.open("game.db");
+            for (int64_t v = db.queryInt("SELECT MAX(record) FROM records") + 1;; ++v) {
+                bool ok = db.execSql("BEGIN IMMEDIATE");
+                for (int row = 0; row < kRowsPerSave; ++row) {
+                    ok = db.execSql("INSERT INTO records (date, record) VALUES (?, ?)",
+                                    std::to_string(v) + "-" + std::to_string(row), static_cast<int>(v)) &&
+                         ok;
+                }
+                if (db.execSql("COMMIT") && ok) {
+                    report(v);
+                }
+            }
+        },
+        countSaves);
+}
+
+// Skins have no counter: the saves walk through unlock states. Skins 1 to 3 stay locked at level 1; a cycle
+// unlocks them in order, then forgets them all. The value is the step of the cycle the file shows, made
+// monotonic by the cycle count kept beside it in the test.
+class SkinKillTest : public KillAtWriteTest {
+protected:
+    void SetUp() override {
+        KillAtWriteTest::SetUp();
+        m_oldSearchPaths = engine::FileUtils::shared().getSearchPaths();
+        engine::FileUtils::shared().setSearchPaths({m_resources.path()});
+        ASSERT_TRUE(engine::FileUtils::shared().createDirectory(m_resources.file("config")));
+        ASSERT_TRUE(engine::FileUtils::shared().writeStringToFile(
+            R"([{"id": 0, "config": {"name": "plain"}}, {"id": 1, "config": {"unlockLevel": "50"}},
+                {"id": 2, "config": {"unlockLevel": "50"}}, {"id": 3, "config": {"unlockLevel": "50"}}])",
+            m_resources.file("config/skins.json")));
+        LevelManager::shared()->curLevel = 1;
+        resetSoundsForTesting();
+        m_audio = engine::testing::AudioRecorder::install();
+        resetSkinManagerForTesting();
+    }
+    void TearDown() override {
+        resetSkinManagerForTesting();
+        resetSoundsForTesting();
+        engine::FileUtils::shared().setSearchPaths(m_oldSearchPaths);
+        KillAtWriteTest::TearDown();
+    }
+
+    /// How many of skins 1, 2, 3 are unlocked, in order; -1 when the set is no step of the cycle.
+    static int step() {
+        SkinManager* skins = SkinManager::shared();
+        int unlocked = 0;
+        for (int id = 1; id <= 3; ++id) {
+            if (skins->isLocked(skins->getSkinById(id))) {
+                break;
+            }
+            ++unlocked;
+        }
+        for (int id = unlocked + 2; id <= 3; ++id) {
+            if (!skins->isLocked(skins->getSkinById(id))) {
+                return -1;
+            }
+        }
+        return unlocked;
+    }
+
+    engine::testing::TempDir m_resources{false};
+    std::vector<std::string> m_oldSearchPaths;
+    std::shared_ptr<engine::testing::AudioRecorder> m_audio;
+};
+
+TEST_F(SkinKillTest, SkinsFileHoldsOneWholeStep) {
+    // Step s shows s % 4 skins unlocked; the file only tells s % 4, so a child counts on from there.
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const KillResult result = reliability::killDuringSaves(m_random, [](const Report& report) {
+            resetSkinManagerForTesting();
+            SkinManager* skins = SkinManager::shared();
+            for (int64_t s = step() + 1;; ++s) {
+                if (s % 4 == 0) {
+                    skins->clearData();
+                } else {
+                    skins->unlockSkin(skins->getSkinById(static_cast<int>(s % 4)));
+                }
+                report(s);
+            }
+        });
+        ASSERT_GT(result.reports, 0);
+        resetSkinManagerForTesting();
+        const int shown = step();
+        ASSERT_GE(shown, 0) << "the unlocked skins are no step of the cycle";
+        const int64_t last = result.lastReported;
+        ASSERT_TRUE(shown == last % 4 || shown == (last + 1) % 4)
+            << "shows step " << shown << " after step " << last << " completed";
+        ASSERT_NO_FATAL_FAILURE(expectNothingSetAside());
+    }
+}
+
+} // namespace
