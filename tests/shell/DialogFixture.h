@@ -3,10 +3,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/AudioRecorder.h"
 #include "engine/testing/Harness.h"
 
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +90,35 @@ protected:
 private:
     std::vector<std::string> m_paths;
     std::shared_ptr<engine::testing::AudioRecorder> m_audio;
+};
+
+/// DialogTest drawn for real, over the classic game's background; skips where there is no offscreen GL context.
+class DialogRenderFixture : public DialogTest {
+protected:
+    DialogRenderFixture() : DialogTest(engine::testing::Harness::Backend::OffscreenGL) {}
+
+    void SetUp() override {
+        DialogTest::SetUp();
+        if (harness.renderer() == nullptr) {
+            GTEST_SKIP() << "no offscreen GL context on this machine";
+        }
+        engine::Sprite* bg = engine::Sprite::createWithFrameOrFile("res/skins/classic/bg_game.jpg");
+        ASSERT_NE(bg, nullptr);
+        bg->setPosition(375, 667);
+        scene->addChild(bg);
+    }
+
+    /// Lets the dialogs open and draws a frame; kept as <name>.png in TESSERA_RENDER_DIR when that is set.
+    engine::Image* render(const char* name) {
+        settle();
+        harness.step();
+        engine::Image* frame = harness.captureFrame();
+        EXPECT_NE(frame, nullptr);
+        if (const char* dir = std::getenv("TESSERA_RENDER_DIR"); dir != nullptr && frame != nullptr) {
+            EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/" + name + ".png"));
+        }
+        return frame;
+    }
 };
 
 } // namespace shelltest

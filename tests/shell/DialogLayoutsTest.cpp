@@ -59,6 +59,7 @@ const Layout kLayouts[] = {
      {{"btn_close", Kind::Button}, {"scroll", Kind::ScrollView}, {"label_content", Kind::Label}}},
     {"layout/common/push_dialog.xml", {{"btn_close", Kind::Button}, {"btn_update", Kind::Button}}},
     {"layout/common/permission_dialog.xml", {{"btn_setting", Kind::Button}, {"btn_close", Kind::Button}}},
+    {"layout/common/update_dialog.xml", {{"title", Kind::Label}, {"label_msg", Kind::Label}}},
     {"layout/settings/delete_data_dialog.xml", kDeletePage},
     {"layout/settings/delete_data_confirm_dialog.xml", kDeletePage},
 };

@@ -1,45 +1,18 @@
 #include "DialogFixture.h"
 
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
 #include "shell/BackConfirmDialog.h"
 #include "shell/DeleteDataDialog.h"
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
 
 // The dialogs drawn for real over the game's background. Set TESSERA_RENDER_DIR to keep the frames as PNG.
-class DialogRenderTest : public shelltest::DialogTest {
+class DialogRenderTest : public shelltest::DialogRenderFixture {
 protected:
-    DialogRenderTest() : DialogTest(engine::testing::Harness::Backend::OffscreenGL) {}
-
-    void SetUp() override {
-        DialogTest::SetUp();
-        if (harness.renderer() == nullptr) {
-            GTEST_SKIP() << "no offscreen GL context on this machine";
-        }
-        engine::Sprite* bg = engine::Sprite::createWithFrameOrFile("res/skins/classic/bg_game.jpg");
-        ASSERT_NE(bg, nullptr);
-        bg->setPosition(375, 667);
-        scene->addChild(bg);
-    }
-
-    engine::Image* render(const char* name) {
-        settle();
-        harness.step();
-        engine::Image* frame = harness.captureFrame();
-        EXPECT_NE(frame, nullptr);
-        if (const char* dir = std::getenv("TESSERA_RENDER_DIR"); dir != nullptr && frame != nullptr) {
-            EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/" + name + ".png"));
-        }
-        return frame;
-    }
-
     /// The frame's cream body shows at a point inside the popup, not the dimmed game behind it.
     void expectFrameBodyAt(engine::Vec2 at) {
         const engine::Image::Rgba got = harness.pixelAt(at);

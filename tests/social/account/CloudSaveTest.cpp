@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -15,11 +16,7 @@
 #include "tangram/TangramUserData.h"
 
 #include <cstdio>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace accounttest {
 namespace {
@@ -356,21 +353,8 @@ TEST_F(CloudSaveTest, TheTangramLoadersSendTheAdminToken) {
 // The relaunch: two further processes of this binary on one folder and this test's server. The first binds
 // and ends with _exit, so nothing at exit saves for it; the second must find the bound account on disk.
 int runChild(const std::string& filter, const std::string& dir, const std::string& baseUrl) {
-    setenv("TESSERA_ACCOUNT_RELAUNCH_DIR", dir.c_str(), 1);
-    setenv("TESSERA_ACCOUNT_RELAUNCH_URL", baseUrl.c_str(), 1);
-    std::string exe = "/proc/self/exe";
-    std::string arg = "--gtest_filter=" + filter;
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv("TESSERA_ACCOUNT_RELAUNCH_DIR");
-    unsetenv("TESSERA_ACCOUNT_RELAUNCH_URL");
-    if (spawned != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runThisBinary(
+        filter, {{"TESSERA_ACCOUNT_RELAUNCH_DIR", dir}, {"TESSERA_ACCOUNT_RELAUNCH_URL", baseUrl}});
 }
 
 TEST_F(CloudSaveTest, ARelaunchKeepsTheBoundAccount) {
