@@ -12,6 +12,7 @@
 
 #include "bridge/Maple.h"
 #include "classic/Drawer.h"
+#include "classic/LevelProgress.h"
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
 #include "shell/MaskDialog.h"
@@ -30,9 +31,8 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 8> kWidgetsNotBuilt = {
-    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",
-    "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
+constexpr std::array<std::string_view, 7> kWidgetsNotBuilt = {
+    "GameCoinHud", "HomeCoinHud", "ShopCoinHud", "PiggyBank", "PiggyBankButton", "Avatar", "PointsUpButton",
 };
 
 void logMissingWidgetOnce(const std::string& type) {
@@ -137,6 +137,9 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
         engine::Size size;
         parseSize(getString(element, "size"), &size);
         return tessera::create<PointsProgress>(size);
+    }
+    if (type == "LevelProgress") {
+        return make<LevelProgress>(nullptr);
     }
     if (type == "Drawer") {
         // The classic tray, built for the board's cell size; a failed init makes no node.
