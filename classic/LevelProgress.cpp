@@ -66,7 +66,6 @@ void LevelProgress::makeContent() {
     m_level = tessera::findChildById<engine::Label>(built, "level");
     m_progress = tessera::findChildById<engine::ProgressTimer>(built, "progress");
     m_light = tessera::findChildById<engine::Node>(built, "light");
-    m_chest = tessera::findChildById<engine::Node>(built, "chest");
 
     LevelManager* levels = LevelManager::shared();
     setPercentage(levels->getCurrentProgress() * 100);
@@ -130,12 +129,8 @@ void LevelProgress::onGetExperience() {
     }
 }
 
-engine::Node* LevelProgress::getHead() const {
-    return tessera::findChildById<engine::Node>(this, "head");
-}
-
 void LevelProgress::showSpark() {
-    engine::Node* head = getHead();
+    engine::Node* head = tessera::findChildById<engine::Node>(this, "head");
     if (head == nullptr) {
         return;
     }
@@ -158,11 +153,11 @@ void LevelProgress::showSpark() {
 }
 
 engine::Vec2 LevelProgress::getChestWorldPosition() const {
-    return worldCenter(m_chest);
+    return worldCenter(tessera::findChildById<engine::Node>(this, "chest"));
 }
 
 engine::Vec2 LevelProgress::getHeadWorldPosition() const {
-    return worldCenter(getHead());
+    return worldCenter(tessera::findChildById<engine::Node>(this, "head"));
 }
 
 void LevelProgress::setPercentage(float percent) {

@@ -44,12 +44,10 @@ public:
     [[nodiscard]] engine::Node* getLight() const { return m_light; }
 
 private:
-    [[nodiscard]] engine::Node* getHead() const;
 
-    // Nodes of the built layout, owned by the tree; borrowed here.
+    // Nodes of the built layout, owned by the tree; borrowed here. "chest" and "head" are looked up when needed.
     engine::Label* m_level = nullptr;
     engine::ProgressTimer* m_progress = nullptr;
     engine::Node* m_light = nullptr;
-    engine::Node* m_chest = nullptr;
     bool m_listening = false;
 };
