@@ -80,7 +80,8 @@ bool CollectItemAnimation::init(engine::Node* node, VirtualItemType item, int am
         engine::DelayTime::create(delay + 1.2f), engine::CallFunc::create([this, item, amount, target] {
             counterSpark(item);
             Sounds::playEffect(Sounds::EffectType::CollectCoins, false);
-            engine::Label* label = tessera::makeBMFontLabel(this, tessera::to_string("+ %d", amount), "fonts/fx_number.fnt");
+            engine::Label* label =
+                tessera::makeBMFontLabel(this, tessera::to_string("+ %d", amount), "fonts/fx_number.fnt");
             if (label == nullptr) {
                 return;
             }

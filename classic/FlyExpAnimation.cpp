@@ -65,8 +65,10 @@ bool FlyExpAnimation::init(int amount, const engine::Vec2& from) {
     LevelProgress* bar = findBar();
     if (bar == nullptr) {
         // No bar to fly to, but the game's experience still counts.
-        engine::logAt(engine::LogLevel::Warning, "FlyExpAnimation: no '%s' in the running scene; %d experience added "
-                                                 "without the flight", kBarId, amount);
+        engine::logAt(engine::LogLevel::Warning,
+                      "FlyExpAnimation: no '%s' in the running scene; %d experience added "
+                      "without the flight",
+                      kBarId, amount);
         LevelManager::shared()->addExp(amount, {});
         return false;
     }
@@ -77,9 +79,8 @@ bool FlyExpAnimation::init(int amount, const engine::Vec2& from) {
         if (trail == nullptr) {
             continue;
         }
-        const engine::Vec2 start =
-            from + engine::Vec2(static_cast<float>(engine::randomInt(-160, 160)),
-                                static_cast<float>(engine::randomInt(-100, 100)));
+        const engine::Vec2 start = from + engine::Vec2(static_cast<float>(engine::randomInt(-160, 160)),
+                                                       static_cast<float>(engine::randomInt(-100, 100)));
         trail->setOpacity(0);
         trail->setScale(1, 0);
         trail->setPosition(convertToNodeSpace(start));

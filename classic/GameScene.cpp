@@ -27,8 +27,8 @@
 
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
-#include "classic/BreakRecordsAnim.h"
 #include "classic/BlockDecorManager.h"
+#include "classic/BreakRecordsAnim.h"
 #include "classic/CellSprite.h"
 #include "classic/Drawer.h"
 #include "classic/PointsManager.h"
@@ -476,7 +476,7 @@ bool GameScene::checkHighScore(int points) {
         showNoMovesAnimation();
     }
     static const std::map<int, const char*> kEvents = {
-        {HighScore::kToday, "Break_records_today"},  {HighScore::kThisWeek, "Break_records_week"},
+        {HighScore::kToday, "Break_records_today"},     {HighScore::kThisWeek, "Break_records_week"},
         {HighScore::kThisMonth, "Break_records_month"}, {HighScore::kThisYear, "Break_records_year"},
         {HighScore::kAllTime, "Break_records_all"},
     };
@@ -537,7 +537,8 @@ void GameScene::uploadRecord() {
 void GameScene::showBestScoreAnim() {
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     const float top = metrics.getCellOrigin({0, 3}).y;
-    if (auto* best = tessera::make<tessera::SpineAnimation>(this, "spine/newbest_json.json", "spine/newbest_json.atlas")) {
+    if (auto* best =
+            tessera::make<tessera::SpineAnimation>(this, "spine/newbest_json.json", "spine/newbest_json.atlas")) {
         best->setCascadeOpacityEnabled(true);
         best->setPosition(visible.width / 2 - 375, top + 375);
         best->setAnimation(1, "animation", false);

@@ -106,8 +106,8 @@ void LevelProgress::onGetExperience() {
     if (shown == level) {
         const float t = (to - from) * kFullBarSeconds;
         if (m_progress != nullptr) {
-            m_progress->runAction(engine::Sequence::create(engine::ProgressTo::create(t, to * 100),
-                                                           engine::CallFunc::create([this, shown] { setLevel(shown); })));
+            m_progress->runAction(engine::Sequence::create(
+                engine::ProgressTo::create(t, to * 100), engine::CallFunc::create([this, shown] { setLevel(shown); })));
         }
         if (m_light != nullptr) {
             m_light->runAction(engine::MoveTo::create(t, {to * width, y}));

@@ -44,7 +44,6 @@ public:
     [[nodiscard]] engine::Node* getLight() const { return m_light; }
 
 private:
-
     // Nodes of the built layout, owned by the tree; borrowed here. "chest" and "head" are looked up when needed.
     engine::Label* m_level = nullptr;
     engine::ProgressTimer* m_progress = nullptr;

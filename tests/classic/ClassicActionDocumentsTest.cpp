@@ -367,21 +367,17 @@ TEST_F(ClassicActionDocumentsTest, EachDocumentCallsBackInOrderAndEndsInItsState
     }
 }
 
-
 TEST_F(ClassicActionDocumentsTest, ScoreAndRewardDocumentsCallBackAndRemoveTheirTarget) {
     // The level-up flight with the parameters LevelUpAnimation passes: it starts on the chest, grows from 0,
     // passes "mid", calls "callback" before "spark" before "finish", and ends at "end".
     const Vec2 begin(200, 1200);
     const Vec2 mid(375, 900);
     const Vec2 end(60, 1250);
-    const nlohmann::json flight = {{"begin", "200.000000, 1200.000000"},
-                                   {"delay", "0.800000"},
-                                   {"c1", "287.500000, 1300.000000"},
-                                   {"c2", "287.500000, 1300.000000"},
-                                   {"mid", "375.000000, 900.000000"},
-                                   {"end", "60.000000, 1250.000000"}};
-    const Played reward = play("anim/level_up_animation", flight, {"callback", "spark", "finish"},
-                               [](Node* n) { n->setScale(0); }, {}, 5);
+    const nlohmann::json flight = {{"begin", "200.000000, 1200.000000"}, {"delay", "0.800000"},
+                                   {"c1", "287.500000, 1300.000000"},    {"c2", "287.500000, 1300.000000"},
+                                   {"mid", "375.000000, 900.000000"},    {"end", "60.000000, 1250.000000"}};
+    const Played reward = play(
+        "anim/level_up_animation", flight, {"callback", "spark", "finish"}, [](Node* n) { n->setScale(0); }, {}, 5);
     ASSERT_EQ(reward.calls.size(), 3u);
     EXPECT_EQ(reward.calls[0].name, "callback");
     EXPECT_EQ(reward.calls[1].name, "spark");
@@ -403,15 +399,16 @@ TEST_F(ClassicActionDocumentsTest, ScoreAndRewardDocumentsCallBackAndRemoveTheir
     // The longer delay of a skin reward moves the callback later by the difference.
     nlohmann::json skinFlight = flight;
     skinFlight["delay"] = "1.200000";
-    const Played skin = play("anim/level_up_animation", skinFlight, {"callback", "spark", "finish"},
-                             [](Node* n) { n->setScale(0); }, {}, 5);
+    const Played skin = play(
+        "anim/level_up_animation", skinFlight, {"callback", "spark", "finish"}, [](Node* n) { n->setScale(0); }, {}, 5);
     ASSERT_NE(skin.call("callback"), nullptr);
     EXPECT_NEAR(skin.call("callback")->target.t - reward.call("callback")->target.t, 0.4f, 2 * kFrame);
 
     // The score labels and the pop-up animate their target away and remove it.
     for (const char* document : {"anim/block_score", "anim/combo_score", "anim/default_score"}) {
         SCOPED_TRACE(document);
-        const Played played = play(document, nullptr, {}, [](Node* n) { n->setPosition(300, 600); }, {}, 3);
+        const Played played = play(
+            document, nullptr, {}, [](Node* n) { n->setPosition(300, 600); }, {}, 3);
         EXPECT_TRUE(played.of()[1].attached);
         EXPECT_FALSE(played.last().attached);
         float highest = 0;

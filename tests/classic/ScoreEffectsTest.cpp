@@ -57,8 +57,8 @@ TEST_F(ScoreAnimationTest, PartsScalesAndSoundFollowLinesAndCombo) {
         bool christmas;
         const char* linesPicture; // null: no multi-line picture
         bool light;
-        const char* count;        // null: no streak picture; "": the picture without a count
-        float scale;              // of the score label, or of the streak picture when there is one
+        const char* count; // null: no streak picture; "": the picture without a count
+        float scale;       // of the score label, or of the streak picture when there is one
         std::optional<Effect> sound;
     };
     const Case kCases[] = {

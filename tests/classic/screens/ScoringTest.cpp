@@ -48,8 +48,9 @@ class ScoringTest : public GameSceneTest {
 protected:
     /// The classic scene restored at `score` with one single-cell piece in the tray, its events taken.
     GameScene* enterAt(int score, int highScore = 0) {
-        writeState({{"csc", score}, {"hsc", highScore}, {"shd", json::array({{{"pos", 0}, {"dec", 1}, {"spe", 0},
-                                                                              {"raw", "1"}}})}});
+        writeState({{"csc", score},
+                    {"hsc", highScore},
+                    {"shd", json::array({{{"pos", 0}, {"dec", 1}, {"spe", 0}, {"raw", "1"}}})}});
         GameScene* game = enter();
         testing_jni::JavaSide::takeCalls();
         return game;
@@ -67,8 +68,8 @@ TEST_F(ScoringTest, ScoreOfAPlacement) {
         int combo3;
     };
     // A piece of 4 cells; the base without a clear is its cells whatever the combo.
-    const Case kCases[] = {{0, 4, 4}, {1, 10, 30}, {2, 20, 60}, {3, 60, 180}, {4, 120, 360}, {5, 200, 600},
-                           {6, 300, 900}};
+    const Case kCases[] = {{0, 4, 4},     {1, 10, 30},   {2, 20, 60},  {3, 60, 180},
+                           {4, 120, 360}, {5, 200, 600}, {6, 300, 900}};
     for (const int multiplier : {1, 2, 10}) {
         PointsManager::shared()->pointLevel = multiplier;
         ASSERT_EQ(PointsManager::shared()->getScoreMultiple(), multiplier);
@@ -84,9 +85,9 @@ TEST_F(ScoringTest, ScoreOfAPlacement) {
 TEST_F(ScoringTest, TheScoreLabelCountsUpInStepsUnderTheFrameClock) {
     struct Case {
         int points;
-        int step;        // between two shown numbers
-        int changes;     // how many times the label changes
-        float duration;  // seconds until it shows the score, within a frame or two
+        int step;       // between two shown numbers
+        int changes;    // how many times the label changes
+        float duration; // seconds until it shows the score, within a frame or two
     };
     // 5: under 9, one step every 0.3 / 5 s; 20: one a frame at 30 a second; 240: 240 / 24 = 10 at a time.
     const Case kCases[] = {{5, 1, 5, 0.3f}, {20, 1, 20, 20 / 30.0f}, {240, 10, 24, 24 / 30.0f}};
@@ -164,8 +165,7 @@ TEST_F(ScoringTest, ADayTotalPassingFourThresholdsSendsTheFourEvents) {
     Settings::set(Settings::kDailyScore, 480);
     trackDailyScoreStats(770);
     EXPECT_EQ(eventNames(testing_jni::JavaSide::takeEvents(), "Daily_score_"),
-              (std::vector<std::string>{"Daily_score_500", "Daily_score_700", "Daily_score_1000",
-                                        "Daily_score_1200"}));
+              (std::vector<std::string>{"Daily_score_500", "Daily_score_700", "Daily_score_1000", "Daily_score_1200"}));
     EXPECT_EQ(Settings::getInt(Settings::kDailyScore, 0), 1250);
 }
 
@@ -205,8 +205,8 @@ TEST_F(ScoringTest, ARecordOfZeroNeverCounts) {
 }
 
 TEST_F(ScoringTest, BreakRecordsAnimNeedsTheClassicSceneAndABrokenRecordAndFadesAfterItsLight) {
-    insertRecords({{"2024-03-13", 200}, {"2024-03-11", 300}, {"2024-03-02", 500}, {"2024-01-20", 900},
-                   {"2023-06-01", 2000}});
+    insertRecords(
+        {{"2024-03-13", 200}, {"2024-03-11", 300}, {"2024-03-02", 500}, {"2024-01-20", 900}, {"2023-06-01", 2000}});
     // Outside the classic scene: nothing, and nothing breaks with no record below the score.
     BreakRecordsAnim::show(5000);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -216,8 +216,11 @@ TEST_F(ScoringTest, BreakRecordsAnimNeedsTheClassicSceneAndABrokenRecordAndFades
         int score;
         const char* font;
     };
-    const Case kCases[] = {{250, "break_font_today"}, {400, "break_font_week"}, {600, "break_font_month"},
-                           {1000, "break_font_year"}, {2500, "break_font_all"}};
+    const Case kCases[] = {{250, "break_font_today"},
+                           {400, "break_font_week"},
+                           {600, "break_font_month"},
+                           {1000, "break_font_year"},
+                           {2500, "break_font_all"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.font);
         auto* banner = tessera::create<BreakRecordsAnim>(c.score);
@@ -243,8 +246,8 @@ TEST_F(ScoringTest, BreakRecordsAnimNeedsTheClassicSceneAndABrokenRecordAndFades
 }
 
 TEST_F(ScoringTest, OnlyWeekAndAllTimeRecordsAreUploaded) {
-    insertRecords({{"2024-03-13", 200}, {"2024-03-11", 300}, {"2024-03-02", 500}, {"2024-01-20", 900},
-                   {"2023-06-01", 2000}});
+    insertRecords(
+        {{"2024-03-13", 200}, {"2024-03-11", 300}, {"2024-03-02", 500}, {"2024-01-20", 900}, {"2023-06-01", 2000}});
     struct Case {
         int score;
         bool property;
@@ -295,8 +298,9 @@ TEST_F(ScoringTest, TheFloatingScoreLandsWhereTheClearWas) {
         EXPECT_EQ(popUp->getLocalZOrder(), 10);
         engine::Vec2 expected = game->metrics.getCellOrigin({5, 4});
         if (c.index >= 0) {
-            expected = (c.atRow ? game->metrics.getCellCenter({4, c.index}) : game->metrics.getCellCenter({c.index, 4})) +
-                       c.offset;
+            expected =
+                (c.atRow ? game->metrics.getCellCenter({4, c.index}) : game->metrics.getCellCenter({c.index, 4})) +
+                c.offset;
         }
         EXPECT_EQ(popUp->getPosition(), expected);
         popUp->removeFromParent();

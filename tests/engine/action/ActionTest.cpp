@@ -106,8 +106,8 @@ TEST(TweenTest, CurvesMatchTheStandardFormulasAndEndExactly) {
 }
 
 TEST_F(ActionTest, SequenceFiresCallbacksOnTheRightFrame) {
-    auto* sequence = Sequence::create(mark(), DelayTime::create(0.3f), mark(), MoveBy::create(0.2f, {10, 0}), mark(),
-                                      mark());
+    auto* sequence =
+        Sequence::create(mark(), DelayTime::create(0.3f), mark(), MoveBy::create(0.2f, {10, 0}), mark(), mark());
     EXPECT_FLOAT_EQ(sequence->getDuration(), 0.5f);
     EXPECT_EQ(run(sequence, 8), (std::vector<int>{1, 3, 5, 5}));
     EXPECT_EQ(node->getPosition(), Vec2(10, 0));
