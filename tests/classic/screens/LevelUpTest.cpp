@@ -8,8 +8,10 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/text/Label.h"
 
+#include "framework/layout/Align.h"
 #include "framework/widgets/ShallowTouches.h"
 
+#include "classic/CollectItemAnimation.h"
 #include "classic/FlyExpAnimation.h"
 #include "classic/LevelManager.h"
 #include "classic/LevelProgress.h"
@@ -185,6 +187,40 @@ TEST_F(LevelUpTest, WithoutABarTheExperienceIsStillAdded) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_EQ(LevelManager::shared()->curLevelScore, 300);
     EXPECT_EQ(log.count("FlyExpAnimation"), 1u);
+}
+
+TEST_F(LevelUpTest, ACollectedItemFliesToItsCounterAndShowsTheAmount) {
+    // Neither a classic nor a tangram scene: the picture stays where it is.
+    engine::Sprite* loose = engine::Sprite::createWithFrameOrFile("level/img_rotate.png");
+    scene->addChild(loose);
+    CollectItemAnimation::show(loose, kRotate, 3, 0);
+    EXPECT_EQ(loose->getParent(), scene.get());
+
+    GameScene* game = enter();
+    ASSERT_NE(game, nullptr);
+    engine::Sprite* picture = engine::Sprite::createWithFrameOrFile("level/img_rotate.png");
+    game->addChild(picture);
+    picture->setPosition(375, 700);
+    engine::RefPtr<engine::Sprite> keep(picture);
+    CollectItemAnimation::show(picture, kRotate, 3, 0.2f);
+    auto* animation = dynamic_cast<CollectItemAnimation*>(picture->getParent());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->getParent(), game);
+    EXPECT_EQ(animation->getLocalZOrder(), 500);
+    EXPECT_EQ(picture->convertToWorldSpace(tessera::getCenter(picture)),
+              game->convertToWorldSpace(engine::Vec2(375, 700)))
+        << "it keeps its place on screen";
+    engine::RefPtr<CollectItemAnimation> keepAnimation(animation);
+    harness.advance(1.45f);
+    engine::Label* amount = nullptr;
+    for (engine::Node* child : animation->getChildren()) {
+        amount = amount != nullptr ? amount : dynamic_cast<engine::Label*>(child);
+    }
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getString(), "+ 3");
+    harness.advance(1.5f);
+    EXPECT_EQ(picture->getParent(), nullptr) << "the picture has arrived and gone";
+    EXPECT_EQ(animation->getParent(), nullptr);
 }
 
 TEST(FlyExpTrailTest, ATrailStartingAtItsTargetIsNotTurned) {
