@@ -14,37 +14,51 @@
 #include "engine/text/Label.h"
 
 #include "framework/anim/Labels.h"
+#include "framework/anim/SpineAnimation.h"
+#include "framework/anim/XmlAction.h"
 #include "framework/i18n/Localization.h"
 #include "framework/layout/Align.h"
 #include "framework/layout/CustomNodeMaker.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneState.h"
 #include "framework/util/DeviceHelpers.h"
+#include "framework/util/StringUtils.h"
 #include "framework/widgets/FlatButton.h"
 
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
 #include "classic/BlockDecorManager.h"
+#include "classic/BreakRecordsAnim.h"
 #include "classic/CellSprite.h"
 #include "classic/Drawer.h"
 #include "classic/PointsManager.h"
 #include "classic/RedDot.h"
+#include "classic/ScoreAnimation.h"
 #include "classic/Shape.h"
 #include "economy/CoinHud.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
 #include "shell/Sounds.h"
+#include "social/LeaderboardManager.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace {
 
 GameScene* s_current = nullptr;
 
+constexpr const char* kCountUpTimer = "increments";
+constexpr int kScoreZOrder = 10;
+constexpr float kBlockScoreFontSize = 48;
+constexpr float kEdgeColumnShiftLeft = 24;
+constexpr float kEdgeColumnShiftRight = 20;
+constexpr int kGameThresholds[] = {100, 300, 500, 800, 1000, 1500, 2000, 2500, 3000, 4000, 5000};
+constexpr int kDailyThresholds[] = {500, 700, 1000, 1200, 1500, 2000};
 constexpr const char* kRotateRefreshTimer = "on_virtual_item_channged_rotate";
 constexpr const char* kGenerateShapesTimer = "generate_shapes";
 constexpr float kFirstGamePopInDelay = 0.6f;
@@ -77,6 +91,11 @@ void fitWidth(engine::Label* label, float maxWidth) {
     } else {
         label->setScale(1);
     }
+}
+
+/// The number a label shows; 0 for none.
+int shownNumber(const engine::Label* label) {
+    return label != nullptr ? std::atoi(label->getString().c_str()) : 0;
 }
 
 void removeAllById(engine::Node* node, const std::string& id) {
@@ -392,14 +411,152 @@ void GameScene::onRecordsButton() {}
 
 void GameScene::onMoreGameButton() {}
 
-bool GameScene::checkHighScore(int /*points*/) {
-    return false;
+int GameScene::calculateScore(int cellCount, int lines, int streak) const {
+    int base = cellCount;
+    if (lines == 1) {
+        base = 10 * streak;
+    } else if (lines >= 2) {
+        base = 10 * streak * lines * (lines - 1);
+    }
+    return base * PointsManager::shared()->getScoreMultiple();
 }
 
-void GameScene::increaseScore(int /*points*/) {}
+void GameScene::increaseScore(int points) {
+    const int storedBest = StateManager::shared()->getSavedData().highScore;
+    score += points;
+    trackGameScoreStats(score, storedBest);
+    trackDailyScoreStats(points);
+    checkHighScore(points);
+    startCountUp();
+}
 
-void GameScene::showScore(int /*points*/, int /*lines*/, int /*combo*/, const std::vector<int>& /*rows*/,
-                          std::vector<int> /*cols*/) {}
+void GameScene::startCountUp() {
+    unschedule(kCountUpTimer);
+    if (scoreLabel == nullptr) {
+        return;
+    }
+    const int d = score - shownNumber(scoreLabel);
+    if (d <= 0) {
+        updateScoreLabel(score);
+        return;
+    }
+    const double ratio = d / 30.0;
+    float interval = 1.0f / 30;
+    int step = 1;
+    if (ratio < 0.3) {
+        interval = 0.3f / static_cast<float>(d);
+    } else if (ratio > 1.4 && d > 47) {
+        step = d / 24;
+    }
+    schedule(
+        [this, step](float) {
+            const int shown = std::min(shownNumber(scoreLabel) + step, score);
+            updateScoreLabel(shown);
+            if (recordScoreLabel != nullptr && shown > shownNumber(recordScoreLabel)) {
+                updateRecordLabel(shown);
+            }
+            if (shown >= score) {
+                unschedule(kCountUpTimer);
+            }
+        },
+        interval, kCountUpTimer);
+}
+
+bool GameScene::checkHighScore(int points) {
+    StateManager* state = StateManager::shared();
+    if (score > state->getSavedData().highScore) {
+        state->setHightScore(score);
+    }
+    const HighScore broken = state->getBreakHighScore(score);
+    if (broken.score == 0 || broken.score >= score || broken.score < score - points) {
+        return false;
+    }
+    BreakRecordsAnim::show(score);
+    if (isNoMoves) {
+        showNoMovesAnimation();
+    }
+    static const std::map<int, const char*> kEvents = {
+        {HighScore::kToday, "Break_records_today"},     {HighScore::kThisWeek, "Break_records_week"},
+        {HighScore::kThisMonth, "Break_records_month"}, {HighScore::kThisYear, "Break_records_year"},
+        {HighScore::kAllTime, "Break_records_all"},
+    };
+    if (const auto found = kEvents.find(broken.type); found != kEvents.end()) {
+        Stats::onEvent(found->second);
+    }
+    return true;
+}
+
+void GameScene::showScore(int points, int lines, int streak, const std::vector<int>& rows, std::vector<int> cols) {
+    if (lines != 0 && streak != 0) {
+        auto* popUp = tessera::create<ScoreAnimation>(points, lines, streak);
+        if (popUp == nullptr) {
+            return;
+        }
+        addChild(popUp, kScoreZOrder);
+        const float half = static_cast<float>(metrics.cellSize) / 2;
+        engine::Vec2 at = metrics.getCellOrigin({5, 4});
+        if (lines == 1 && streak == 1) {
+            if (rows.size() == 1) {
+                at = metrics.getCellCenter({4, rows.front()}) + engine::Vec2(half, 0);
+            } else if (cols.size() == 1) {
+                const int x = cols.front();
+                at = metrics.getCellCenter({x, 4}) - engine::Vec2(0, half);
+                if (x == 9) {
+                    at.x -= kEdgeColumnShiftLeft;
+                } else if (x == 0) {
+                    at.x += kEdgeColumnShiftRight;
+                }
+            }
+        }
+        popUp->setPosition(at);
+        return;
+    }
+    engine::Label* label =
+        tessera::makeBoldLabel(this, tessera::to_string("+%d", points), kBlockScoreFontSize, engine::Color4B::white());
+    if (label == nullptr) {
+        return;
+    }
+    label->enableOutline(engine::Color4B(0, 0, 0, 102), 3);
+    const engine::Vec2 half = tessera::getCenter(selectedShape);
+    const engine::Vec2 local(half.x, half.y + 30);
+    const engine::Vec2 world = selectedShape != nullptr ? selectedShape->convertToWorldSpace(local) : local;
+    label->setPosition(convertToNodeSpace(world));
+    tessera::runActionWithXml(label, "anim/block_score", nullptr);
+}
+
+void GameScene::uploadRecord() {
+    const int type = StateManager::shared()->getBreakHighScore(score).type;
+    if (type == HighScore::kAllTime || type == HighScore::kThisWeek) {
+        LeaderboardManager::shared()->submitScore(score, nullptr);
+    }
+    if (type == HighScore::kAllTime) {
+        Stats::setUserProperty("max_user_score", std::to_string(score));
+    }
+}
+
+void GameScene::showBestScoreAnim() {
+    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const float top = metrics.getCellOrigin({0, 3}).y;
+    if (auto* best =
+            tessera::make<tessera::SpineAnimation>(this, "spine/newbest_json.json", "spine/newbest_json.atlas")) {
+        best->setCascadeOpacityEnabled(true);
+        best->setPosition(visible.width / 2 - 375, top + 375);
+        best->setAnimation(1, "animation", false);
+        best->setOnCompleteCallback([best](const std::string&) {
+            best->setOnCompleteCallback({});
+            best->runAction(engine::Sequence::create(engine::FadeOut::create(0.6f), engine::RemoveSelf::create()));
+        });
+    }
+    if (engine::ParticleSystem* light = engine::ParticleSystem::create("particle/best_light.plist")) {
+        light->setCascadeOpacityEnabled(true);
+        light->setPosition(visible.width / 2, top);
+        light->stopSystem();
+        addChild(light);
+        light->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                                  engine::CallFunc::create([light] { light->resetSystem(); }),
+                                                  engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
+    }
+}
 
 bool GameScene::canPutDown() {
     return false;
@@ -623,6 +780,25 @@ void setNodeAlignWithNode(engine::Node* node, const engine::Node* model) {
     node->setAnchorPoint(model->getAnchorPoint());
     node->setContentSize(model->getContentSize());
     node->setPosition(model->getPosition());
+}
+
+void trackGameScoreStats(int newScore, int highScore) {
+    for (const int threshold : kGameThresholds) {
+        if (highScore < threshold && threshold <= newScore) {
+            Stats::onEvent(tessera::to_string("Game_score_%d", threshold));
+        }
+    }
+}
+
+void trackDailyScoreStats(int points) {
+    const int before = Settings::getInt(Settings::kDailyScore, 0);
+    const int after = before + points;
+    for (const int threshold : kDailyThresholds) {
+        if (before < threshold && threshold <= after) {
+            Stats::onEvent(tessera::to_string("Daily_score_%d", threshold));
+        }
+    }
+    Settings::set(Settings::kDailyScore, after);
 }
 
 std::string getRecordsConfig(HighScore::TYPE type) {

@@ -100,9 +100,11 @@ public:
     virtual void clearGameStatus();
     virtual void restoreGameStatus();
     virtual void toggleRotateMode();
-    /// True when this increase broke a period record.
+    /// Stores a new high score; true when this increase broke a period record (banner and event).
     virtual bool checkHighScore(int points);
+    /// Adds points: analytics thresholds, records, then the score label counts up to the new score.
     virtual void increaseScore(int points);
+    /// The floating score of a placement: the pop-up for a clear, else "+points" over selectedShape.
     virtual void showScore(int points, int lines, int combo, const std::vector<int>& rows, std::vector<int> cols);
     /// A new, empty cell sprite of that size.
     virtual CellSprite* makeCell(int cellSize);
@@ -114,6 +116,13 @@ public:
     void onExit() override;
     /// Counts play time for the next save.
     void update(float dt) override;
+
+    /// Points of one placement: cells of the piece, lines cleared, the combo after it; times the points multiplier.
+    [[nodiscard]] int calculateScore(int cells, int lines, int combo) const;
+    /// Submits a score that beats this week's or the all-time best to the leaderboard.
+    void uploadRecord();
+    /// The new-best celebration; no flow of the game starts it.
+    void showBestScoreAnim();
 
     void createCells();
     /// Stores the high score and the play time, then writes the game on the IO queue (never waited for).
@@ -181,6 +190,8 @@ protected:
     void popInShapes();
     /// The bottom of the safe area plus the banner when it sits at the bottom.
     [[nodiscard]] static float computeBottomInset();
+    /// Counts the score label up to score under "increments", replacing a count-up that runs.
+    void startCountUp();
 
 private:
     engine::TouchListener* m_touchListener = nullptr;
@@ -188,6 +199,11 @@ private:
 
 /// Gives node the anchor point, content size and position of model; nothing when either is null.
 void setNodeAlignWithNode(engine::Node* node, const engine::Node* model);
+
+/// Sends "Game_score_<T>" for each game threshold T with highScore < T <= newScore, in increasing order.
+void trackGameScoreStats(int newScore, int highScore);
+/// Adds points to today's total and sends "Daily_score_<T>" for each daily threshold it passes.
+void trackDailyScoreStats(int points);
 
 /// The localised caption of a record type ("Best Today" ...); empty for any other type.
 [[nodiscard]] std::string getRecordsConfig(HighScore::TYPE type);

@@ -1,6 +1,7 @@
 #include "classic/LevelManager.h"
 
 #include "analytics/Stats.h"
+#include "classic/LevelUpAnimation.h"
 #include "shell/Settings.h"
 #include "social/AccountStore.h"
 
@@ -108,7 +109,8 @@ void LevelManager::addExp(int exp, const std::function<void()>& onDone) {
 }
 
 void LevelManager::showLevelUpAnimationIfNeeded(const std::function<void()>& onDone) {
-    // Iterates where the animation's completion would recurse; one level-up per step either way.
+    // One level-up per pass: with an animation on screen the chain goes on from its "callback"; without one
+    // (no classic scene) the reward is granted here and the next pass runs at once.
     while (true) {
         const int need = getLevelUpExp(curLevelConfig, curLevel);
         if (curLevelScore < need) {
@@ -122,7 +124,12 @@ void LevelManager::showLevelUpAnimationIfNeeded(const std::function<void()>& onD
         }
         ++curLevel;
         curLevelScore -= need;
-        // The level-up animation and its reward join here with the classic scene; the chain goes on at once.
+        LevelUpAnimation* animation = LevelUpAnimation::show();
+        if (animation != nullptr) {
+            animation->onFinished = [this, onDone] { showLevelUpAnimationIfNeeded(onDone); };
+        } else {
+            (void)grantLevelReward();
+        }
         notifyExperience();
         saveData();
         if (curLevel < 8 || curLevel % 10 == 0) {
@@ -130,6 +137,9 @@ void LevelManager::showLevelUpAnimationIfNeeded(const std::function<void()>& onD
         }
         Stats::onEvent("Level_clear", nlohmann::json{{"level", curLevel}});
         Stats::setUserProperty("max_user_lv", std::to_string(curLevel));
+        if (animation != nullptr) {
+            return;
+        }
     }
 }
 

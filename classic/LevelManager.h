@@ -28,7 +28,8 @@ public:
     /// At least 0.001; above 1 between a gain and the level-up that follows.
     [[nodiscard]] float getCurrentProgress() const;
     void addExp(int exp, const std::function<void()>& onDone);
-    /// One level-up per step; the chain continues at once while there is no level-up animation to wait for.
+    /// One level-up per step, each with its reward; the next step waits for the level-up animation's "callback",
+    /// or runs at once when no classic scene can show one. onDone runs once, after the last.
     void showLevelUpAnimationIfNeeded(const std::function<void()>& onDone);
 
     /// Listeners are not owned; they must not add or remove listeners while being called.

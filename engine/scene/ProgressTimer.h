@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/action/ProgressTo.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
@@ -10,7 +11,7 @@ class Sprite;
 /// Shows part of a sprite: radial (a sweep clockwise from 12 o'clock about the midpoint) or bar (growing
 /// from the midpoint along the change rate). The sprite is retained, not a child; its colour, opacity and
 /// flips are used, and the timer passes its displayed opacity on to it.
-class ProgressTimer : public Node {
+class ProgressTimer : public Node, public ProgressTarget {
 public:
     enum class Type { Radial, Bar };
 
@@ -22,9 +23,9 @@ public:
     void setSprite(Sprite* sprite);
     void setType(Type type) { m_type = type; }
     [[nodiscard]] Type getType() const { return m_type; }
-    /// Clamped to 0..100.
-    void setPercentage(float percentage);
-    [[nodiscard]] float getPercentage() const { return m_percentage; }
+    /// Clamped to 0..100. The progress actions drive it.
+    void setPercentage(float percentage) override;
+    [[nodiscard]] float getPercentage() const override { return m_percentage; }
     /// In 0..1 of the sprite: the centre of the sweep, or where the bar grows from.
     void setMidpoint(const Vec2& midpoint);
     [[nodiscard]] const Vec2& getMidpoint() const { return m_midpoint; }

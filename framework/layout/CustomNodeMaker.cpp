@@ -12,6 +12,7 @@
 
 #include "bridge/Maple.h"
 #include "classic/Drawer.h"
+#include "classic/LevelProgress.h"
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
 #include "shell/MaskDialog.h"
@@ -36,7 +37,6 @@ constexpr auto kWidgetsNotBuilt = std::to_array<std::string_view>({
     "GameCoinHud",
     "HomeCoinHud",
     "ShopCoinHud",
-    "LevelProgress",
     "PiggyBank",
     "PiggyBankButton",
     "PointsUpButton",
@@ -148,6 +148,9 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     }
     if (type == "Avatar") {
         return make<Avatar>(nullptr, "");
+    }
+    if (type == "LevelProgress") {
+        return make<LevelProgress>(nullptr);
     }
     if (type == "Drawer") {
         // The classic tray, built for the board's cell size; a failed init makes no node.

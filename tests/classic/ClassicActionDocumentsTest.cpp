@@ -367,4 +367,56 @@ TEST_F(ClassicActionDocumentsTest, EachDocumentCallsBackInOrderAndEndsInItsState
     }
 }
 
+TEST_F(ClassicActionDocumentsTest, ScoreAndRewardDocumentsCallBackAndRemoveTheirTarget) {
+    // The level-up flight with the parameters LevelUpAnimation passes: it starts on the chest, grows from 0,
+    // passes "mid", calls "callback" before "spark" before "finish", and ends at "end".
+    const Vec2 begin(200, 1200);
+    const Vec2 mid(375, 900);
+    const Vec2 end(60, 1250);
+    const nlohmann::json flight = {{"begin", "200.000000, 1200.000000"}, {"delay", "0.800000"},
+                                   {"c1", "287.500000, 1300.000000"},    {"c2", "287.500000, 1300.000000"},
+                                   {"mid", "375.000000, 900.000000"},    {"end", "60.000000, 1250.000000"}};
+    const Played reward = play(
+        "anim/level_up_animation", flight, {"callback", "spark", "finish"}, [](Node* n) { n->setScale(0); }, {}, 5);
+    ASSERT_EQ(reward.calls.size(), 3u);
+    EXPECT_EQ(reward.calls[0].name, "callback");
+    EXPECT_EQ(reward.calls[1].name, "spark");
+    EXPECT_EQ(reward.calls[2].name, "finish");
+    EXPECT_LT(reward.calls[0].target.t, reward.calls[2].target.t);
+    const Sample& first = reward.of()[0];
+    EXPECT_NEAR(first.pos.x, begin.x, kEps);
+    EXPECT_NEAR(first.pos.y, begin.y, kEps);
+    EXPECT_EQ(first.scale, 0);
+    EXPECT_NEAR(reward.call("callback")->target.pos.x, mid.x, kEps) << "on its way from mid at callback";
+    EXPECT_NEAR(reward.call("callback")->target.pos.y, mid.y, kEps);
+    EXPECT_NEAR(reward.call("spark")->target.pos.x, end.x, kEps);
+    EXPECT_NEAR(reward.call("spark")->target.pos.y, end.y, kEps);
+    float largest = 0;
+    for (const Sample& sample : reward.of()) {
+        largest = std::max(largest, sample.scale);
+    }
+    EXPECT_GE(largest, 1.0f);
+    // The longer delay of a skin reward moves the callback later by the difference.
+    nlohmann::json skinFlight = flight;
+    skinFlight["delay"] = "1.200000";
+    const Played skin = play(
+        "anim/level_up_animation", skinFlight, {"callback", "spark", "finish"}, [](Node* n) { n->setScale(0); }, {}, 5);
+    ASSERT_NE(skin.call("callback"), nullptr);
+    EXPECT_NEAR(skin.call("callback")->target.t - reward.call("callback")->target.t, 0.4f, 2 * kFrame);
+
+    // The score labels and the pop-up animate their target away and remove it.
+    for (const char* document : {"anim/block_score", "anim/combo_score", "anim/default_score"}) {
+        SCOPED_TRACE(document);
+        const Played played = play(
+            document, nullptr, {}, [](Node* n) { n->setPosition(300, 600); }, {}, 3);
+        EXPECT_TRUE(played.of()[1].attached);
+        EXPECT_FALSE(played.last().attached);
+        float highest = 0;
+        for (const Sample& sample : played.of()) {
+            highest = std::max(highest, sample.pos.y);
+        }
+        EXPECT_GT(highest, 600) << "it rises";
+    }
+}
+
 } // namespace

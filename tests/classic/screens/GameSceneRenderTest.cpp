@@ -17,6 +17,7 @@
 #include "classic/CellSprite.h"
 #include "classic/Drawer.h"
 #include "classic/GameScene.h"
+#include "classic/LevelManager.h"
 #include "classic/PointsManager.h"
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
@@ -148,5 +149,28 @@ INSTANTIATE_TEST_SUITE_P(FreshAndRestored, GameSceneRenderTest, ::testing::Value
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "Restored" : "Fresh";
                          });
+
+// A three-line combo pop-up over the board and the level bar half-way through a fill, for the developer to look
+// at.
+TEST_F(GameSceneRenderTest, AThreeLineComboAndTheLevelBarMidFill) {
+    writeState({{"csc", 400}, {"shd", {{{"pos", 0}, {"dec", 1}, {"spe", 0}, {"raw", "11,11"}}}}});
+    LevelManager* levels = LevelManager::shared();
+    levels->curLevel = 3;
+    levels->curLevelScore = 120;
+    levels->curLevelConfig = 2;
+    ASSERT_NE(tessera::replaceSceneWithAnim<GameScene>("trans/home_game"), nullptr);
+    harness.advance(3.0f);
+    auto* game = dynamic_cast<GameScene*>(harness.director()->getRunningScene());
+    ASSERT_NE(game, nullptr);
+    game->showScore(game->calculateScore(4, 3, 2), 3, 2, {2, 3, 4}, {});
+    levels->curLevelScore = 900;
+    levels->notifyExperience();
+    harness.advance(0.3f);
+    engine::Image* frame = harness.captureFrame();
+    ASSERT_NE(frame, nullptr);
+    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
+        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/classic_combo_level_bar.png"));
+    }
+}
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "bridge/Maple.h"
 #include "classic/CellSprite.h"
 #include "classic/Drawer.h"
+#include "classic/LevelProgress.h"
 #include "classic/PointsProgress.h"
 #include "classic/Shape.h"
 #include "economy/CoinManager.h"
@@ -88,6 +89,7 @@ TEST_F(GameSceneTest, LayoutHoldsEveryNodeTheCodeLooksUpWithItsKind) {
         {"cell_container", is(static_cast<engine::Node*>(nullptr))},
         {"top_container", is(static_cast<engine::Node*>(nullptr))},
         {"points_progress", is(static_cast<PointsProgress*>(nullptr))},
+        {"level_progress", is(static_cast<LevelProgress*>(nullptr))},
     };
     engine::Node* content = node(game, "content");
     ASSERT_NE(content, nullptr);

@@ -2,10 +2,13 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Animate.h"
+#include "engine/action/ProgressTo.h"
 #include "engine/action/Tween.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/Printers.h"
 
@@ -103,8 +106,8 @@ TEST(TweenTest, CurvesMatchTheStandardFormulasAndEndExactly) {
 }
 
 TEST_F(ActionTest, SequenceFiresCallbacksOnTheRightFrame) {
-    auto* sequence = Sequence::create(mark(), DelayTime::create(0.3f), mark(), MoveBy::create(0.2f, {10, 0}), mark(),
-                                      mark());
+    auto* sequence =
+        Sequence::create(mark(), DelayTime::create(0.3f), mark(), MoveBy::create(0.2f, {10, 0}), mark(), mark());
     EXPECT_FLOAT_EQ(sequence->getDuration(), 0.5f);
     EXPECT_EQ(run(sequence, 8), (std::vector<int>{1, 3, 5, 5}));
     EXPECT_EQ(node->getPosition(), Vec2(10, 0));
@@ -213,6 +216,21 @@ TEST_F(ActionTest, IntervalActionsReachTheirEndValues) {
     EXPECT_EQ(node->getColor(), Color3B(255, 0, 0));
     EXPECT_EQ(node->getContentSize(), Size(20, 40));
     EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+}
+
+TEST_F(ActionTest, ProgressActionsDriveAProgressTimer) {
+    auto* timer = ProgressTimer::create(Sprite::create());
+    ASSERT_NE(timer, nullptr);
+    scene->addChild(timer);
+    timer->setPercentage(20);
+    timer->runAction(ProgressTo::create(0.2f, 60));
+    harness.step(0.1f);
+    EXPECT_NEAR(timer->getPercentage(), 40, 1e-3) << "from where it stood";
+    harness.step(0.1f);
+    EXPECT_NEAR(timer->getPercentage(), 60, 1e-3);
+    timer->runAction(ProgressFromTo::create(0.2f, 0, 100));
+    harness.step(0.1f);
+    EXPECT_NEAR(timer->getPercentage(), 50, 1e-3);
 }
 
 TEST_F(ActionTest, ReversesUndoAndSomeHaveNone) {
