@@ -11,6 +11,7 @@
 
 #include "classic/GameScene.h"
 #include "classic/StateManager.h"
+#include "economy/CoinManager.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 
@@ -51,6 +52,8 @@ struct Classic {
         std::ofstream(engine::FileUtils::shared().getWritablePath() + "state", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         StateManager::shared()->loadData();
+        // Today's gift taken: the measured scene is the board alone.
+        CoinManager::shared()->onDailyCoinCollected();
         scene = engine::Scene::create();
         harness.runScene(scene.get());
     }

@@ -14,6 +14,7 @@
 #include "classic/Drawer.h"
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
+#include "economy/CoinHud.h"
 #include "shell/MaskDialog.h"
 
 #include <algorithm>
@@ -30,9 +31,8 @@ namespace tessera {
 namespace {
 
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
-constexpr std::array<std::string_view, 8> kWidgetsNotBuilt = {
-    "GameCoinHud", "HomeCoinHud",     "ShopCoinHud", "LevelProgress",
-    "PiggyBank",   "PiggyBankButton", "Avatar",      "PointsUpButton",
+constexpr std::array<std::string_view, 5> kWidgetsNotBuilt = {
+    "LevelProgress", "PiggyBank", "PiggyBankButton", "Avatar", "PointsUpButton",
 };
 
 void logMissingWidgetOnce(const std::string& type) {
@@ -132,6 +132,16 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     }
     if (type == "MaskDialog") {
         return makeMaskDialog(element);
+    }
+    // The coin counters; a failed init makes no node.
+    if (type == "GameCoinHud") {
+        return tessera::create<GameCoinHud>();
+    }
+    if (type == "HomeCoinHud") {
+        return tessera::create<HomeCoinHud>();
+    }
+    if (type == "ShopCoinHud") {
+        return tessera::create<ShopCoinHud>();
     }
     if (type == "PointsProgress") {
         engine::Size size;

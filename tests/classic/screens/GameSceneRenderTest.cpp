@@ -21,6 +21,7 @@
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
 #include "economy/Skin.h"
+#include "economy/CoinManager.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
 
@@ -61,6 +62,7 @@ protected:
         skins->setActive(skins->getDefaultSkin());
         skins->getActiveSkin()->loadRes();
         engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
+        CoinManager::shared()->onDailyCoinCollected();
         Settings::set(Settings::kFirstFill, false);
         Settings::set(Settings::kFinishCount, 3);
         PointsManager::shared()->pointLevel = 1;
