@@ -50,10 +50,10 @@ void addCoin(engine::Node* parent, const engine::Vec2& start, const engine::Vec2
     coin->setVisible(false);
     const float scale = engine::randomFloat(0.6f, 1.2f);
     const float pause = engine::randomFloat(0.1f, 0.2f);
-    coin->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.1f), engine::Show::create(), engine::ScaleTo::create(0.1f, scale),
-        engine::DelayTime::create(pause), engine::EaseOut::create(engine::MoveTo::create(0.4f, target), 0.5f),
-        engine::RemoveSelf::create()));
+    coin->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::Show::create(),
+                                             engine::ScaleTo::create(0.1f, scale), engine::DelayTime::create(pause),
+                                             engine::EaseOut::create(engine::MoveTo::create(0.4f, target), 0.5f),
+                                             engine::RemoveSelf::create()));
     parent->addChild(coin);
 }
 

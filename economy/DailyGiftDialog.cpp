@@ -65,13 +65,14 @@ void DailyGiftDialog::showEnterAnimation(float delay) {
         content->stopAllActions();
         content->setOpacity(0);
         content->setScale(0.2f);
-        content->runAction(engine::Spawn::create(
-            engine::Sequence::create(engine::DelayTime::create(delay), engine::ScaleTo::create(0.16f, 1.15f),
-                                     engine::ScaleTo::create(0.16f, 1.0f)),
-            engine::FadeIn::create(0.3f)));
+        content->runAction(engine::Spawn::create(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                                          engine::ScaleTo::create(0.16f, 1.15f),
+                                                                          engine::ScaleTo::create(0.16f, 1.0f)),
+                                                 engine::FadeIn::create(0.3f)));
     }
     stopAllActions();
     setVisible(true);
     setOpacity(0);
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeTo::create(0.15f, kShownBackdrop)));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeTo::create(0.15f, kShownBackdrop)));
 }

@@ -83,7 +83,8 @@ bool GiftCoinAnimation::init(const engine::Vec2& from, const engine::Vec2& to, b
                 counter->showSpark();
             }
             Sounds::playEffect(Sounds::EffectType::CollectCoins, false);
-            if (engine::Label* plus = tessera::makeBMFontLabel(this, "+ " + std::to_string(kOneCoin), "fonts/fx_number.fnt")) {
+            if (engine::Label* plus =
+                    tessera::makeBMFontLabel(this, "+ " + std::to_string(kOneCoin), "fonts/fx_number.fnt")) {
                 plus->setPosition(to);
                 plus->setOpacity(0);
                 plus->runAction(engine::Sequence::create(

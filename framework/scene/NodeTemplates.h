@@ -119,7 +119,9 @@ template <typename T> engine::TouchListener* registerTouchEvents(T* node) {
         return nullptr;
     }
     // As above: the listener never outlives the node.
-    listener->onTouchBegan = [node](engine::Touch* touch, engine::Event* event) { return node->onTouchBegan(touch, event); };
+    listener->onTouchBegan = [node](engine::Touch* touch, engine::Event* event) {
+        return node->onTouchBegan(touch, event);
+    };
     listener->onTouchMoved = [node](engine::Touch* touch, engine::Event* event) { node->onTouchMoved(touch, event); };
     listener->onTouchEnded = [node](engine::Touch* touch, engine::Event* event) { node->onTouchEnded(touch, event); };
     listener->onTouchCancelled = [node](engine::Touch* touch, engine::Event* event) {

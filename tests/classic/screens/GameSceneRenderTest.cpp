@@ -21,11 +21,11 @@
 #include "classic/PointsManager.h"
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
-#include "economy/Skin.h"
 #include "economy/CoinAnimation.h"
 #include "economy/CoinHud.h"
 #include "economy/CoinManager.h"
 #include "economy/DailyGiftDialog.h"
+#include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
 

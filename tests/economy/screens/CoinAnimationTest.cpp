@@ -1,3 +1,5 @@
+#include "economy/CoinAnimation.h"
+
 #include "CoinScreenFixture.h"
 
 #include "engine/base/Random.h"
@@ -7,7 +9,6 @@
 
 #include "framework/util/DeviceHelpers.h"
 
-#include "economy/CoinAnimation.h"
 #include "economy/GiftCoinAnimation.h"
 
 #include <cmath>

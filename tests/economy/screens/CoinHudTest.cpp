@@ -33,8 +33,9 @@ TEST_F(CoinScreenTest, ACounterRollsToEachNewCountOneStepAFrameAfterTheChangesDe
         int frames;
     };
     const Case kCases[] = {
-        {"ten more", 50, 60, 1, 10},     {"480 more", 50, 530, 20, 24}, {"100 spent", 150, 50, -4, 25},
-        {"49 more stops at the count", 50, 99, 2, 25}, {"47 spent", 100, 53, -1, 47},
+        {"ten more", 50, 60, 1, 10},    {"480 more", 50, 530, 20, 24},
+        {"100 spent", 150, 50, -4, 25}, {"49 more stops at the count", 50, 99, 2, 25},
+        {"47 spent", 100, 53, -1, 47},
     };
     constexpr float kDelay = 0.74f;
     for (const Case& c : kCases) {
@@ -110,11 +111,27 @@ TEST_F(CoinScreenTest, EachVariantFitsItsNumberToItsOwnWidth) {
     };
     const Case kCases[] = {
         {"plain", [] { return tessera::create<CoinHud>(); }, {0, 0}, nullptr, nullptr, 0, true},
-        {"game", [] { return tessera::create<GameCoinHud>(); }, {160, 80}, "hud/icon_coin_p_nor.png", nullptr, 84, true},
-        {"home", [] { return tessera::create<HomeCoinHud>(); }, {162, 87}, "hud/icon_coin_p_nor.png",
-         "common/btn_coin_nor.png", 78, true},
-        {"shop", [] { return tessera::create<ShopCoinHud>(); }, {162, 87}, "hud/icon_coin_nor.png",
-         "common/btn_coin_nor.png", 78, false},
+        {"game",
+         [] { return tessera::create<GameCoinHud>(); },
+         {160, 80},
+         "hud/icon_coin_p_nor.png",
+         nullptr,
+         84,
+         true},
+        {"home",
+         [] { return tessera::create<HomeCoinHud>(); },
+         {162, 87},
+         "hud/icon_coin_p_nor.png",
+         "common/btn_coin_nor.png",
+         78,
+         true},
+        {"shop",
+         [] { return tessera::create<ShopCoinHud>(); },
+         {162, 87},
+         "hud/icon_coin_nor.png",
+         "common/btn_coin_nor.png",
+         78,
+         false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -1,3 +1,5 @@
+#include "economy/DailyGiftDialog.h"
+
 #include "CoinScreenFixture.h"
 
 #include "engine/base/Clock.h"
@@ -9,7 +11,6 @@
 #include "framework/widgets/FlatButton.h"
 
 #include "economy/CoinAnimation.h"
-#include "economy/DailyGiftDialog.h"
 #include "economy/SkinManager.h"
 
 #include <cstdlib>
@@ -78,8 +79,8 @@ TEST_F(DailyGiftDialogTest, TheGiftIsReadyOncePerLocalDay) {
 }
 
 TEST_F(DailyGiftDialogTest, TheLayoutHoldsTheButtonAndTheCoinsAndTheCodePutsTheAmountUnderThem) {
-    engine::RefPtr<engine::Node> root(tessera::makeNodeWithXml(
-        nullptr, "layout/shop/daily_gift_dialog.xml", SkinManager::shared()->getActiveSkin()->getConfig()));
+    engine::RefPtr<engine::Node> root(tessera::makeNodeWithXml(nullptr, "layout/shop/daily_gift_dialog.xml",
+                                                               SkinManager::shared()->getActiveSkin()->getConfig()));
     ASSERT_NE(root, nullptr);
     EXPECT_NE(tessera::findChildById<tessera::FlatButton>(root.get(), "btn_ok"), nullptr);
     const engine::Node* coins = tessera::findChildById<engine::Node>(root.get(), "bg_coins");
@@ -113,8 +114,7 @@ TEST_F(DailyGiftDialogTest, TheButtonGrantsTheGiftRecordsTheDayAndCloses) {
     EXPECT_FALSE(DailyGiftDialog::isReady());
     EXPECT_EQ(childrenOf<CoinAnimation>(scene.get()).size(), 1u) << "the burst flies";
     const json events = JavaSide::takeEvents();
-    EXPECT_NE(std::find(events.begin(), events.end(), json::array({"Coin_collect", {{"count", 300}}})),
-              events.end())
+    EXPECT_NE(std::find(events.begin(), events.end(), json::array({"Coin_collect", {{"count", 300}}})), events.end())
         << events.dump();
     harness.advance(0.5f);
     EXPECT_TRUE(childrenOf<DailyGiftDialog>(scene.get()).empty()) << "dismissed";
