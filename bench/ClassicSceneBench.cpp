@@ -11,6 +11,8 @@
 
 #include "classic/GameScene.h"
 #include "classic/StateManager.h"
+#include "economy/CoinAnimation.h"
+#include "economy/CoinManager.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 
@@ -51,6 +53,8 @@ struct Classic {
         std::ofstream(engine::FileUtils::shared().getWritablePath() + "state", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         StateManager::shared()->loadData();
+        // Today's gift taken: the measured scene is the board alone.
+        CoinManager::shared()->onDailyCoinCollected();
         scene = engine::Scene::create();
         harness.runScene(scene.get());
     }
@@ -103,6 +107,26 @@ void BM_GameSceneIdleFrame(benchmark::State& state) {
     state.counters["nodes"] = countNodes(game);
 }
 BENCHMARK(BM_GameSceneIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame of the classic scene with a coin burst in flight over it (ten coins, the badge, the raised counter
+// rolling). Each burst is timed over its first 0.6 s (36 frames); the count is per frame.
+void BM_GameSceneFrameWithCoinBurst(benchmark::State& state) {
+    Classic classic(engine::testing::Harness::Backend::Null);
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/shop.plist");
+    GameScene* game = tessera::create<GameScene>();
+    classic.harness.runScene(game);
+    classic.harness.advance(3.0f);
+    constexpr int kFrames = 36;
+    for (auto _ : state) {
+        state.PauseTiming();
+        classic.harness.advance(2.0f); // the last burst ends
+        CoinAnimation::show(300, true);
+        state.ResumeTiming();
+        classic.harness.step(engine::testing::Harness::kFrame, kFrames);
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_GameSceneFrameWithCoinBurst)->Unit(benchmark::kMicrosecond);
 
 // The round text's format: a colour and a number, once per round change.
 void BM_CheckedFormatTwoArguments(benchmark::State& state) {

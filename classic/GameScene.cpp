@@ -36,6 +36,7 @@
 #include "classic/ScoreAnimation.h"
 #include "classic/Shape.h"
 #include "economy/CoinHud.h"
+#include "economy/DailyGiftDialog.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
@@ -723,6 +724,9 @@ void GameScene::onEnterTransitionDidFinish() {
     tessera::StatefulScene::onEnterTransitionDidFinish();
     if (drawer != nullptr) {
         drawer->updateAllShapeStatus();
+    }
+    if (!isTutorial() && DailyGiftDialog::isReady()) {
+        (void)tessera::show<DailyGiftDialog>(0.0f);
     }
     unschedule(kGenerateShapesTimer);
     if (isFirstGame) {

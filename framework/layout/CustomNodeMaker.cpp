@@ -15,6 +15,7 @@
 #include "classic/LevelProgress.h"
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
+#include "economy/CoinHud.h"
 #include "shell/MaskDialog.h"
 #include "social/Avatar.h"
 
@@ -34,9 +35,6 @@ namespace {
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
 // clang-format off
 constexpr auto kWidgetsNotBuilt = std::to_array<std::string_view>({
-    "GameCoinHud",
-    "HomeCoinHud",
-    "ShopCoinHud",
     "PiggyBank",
     "PiggyBankButton",
     "PointsUpButton",
@@ -140,6 +138,16 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     }
     if (type == "MaskDialog") {
         return makeMaskDialog(element);
+    }
+    // The coin counters; a failed init makes no node.
+    if (type == "GameCoinHud") {
+        return tessera::create<GameCoinHud>();
+    }
+    if (type == "HomeCoinHud") {
+        return tessera::create<HomeCoinHud>();
+    }
+    if (type == "ShopCoinHud") {
+        return tessera::create<ShopCoinHud>();
     }
     if (type == "PointsProgress") {
         engine::Size size;

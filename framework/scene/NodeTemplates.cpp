@@ -23,6 +23,14 @@ engine::Node* findChildById(const engine::Node* node, const std::string& id) {
 
 } // namespace detail
 
+engine::Scene* getSceneOnScreen() {
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+        return transition->getInScene();
+    }
+    return scene;
+}
+
 void enableCascadeOpacityRecursively(engine::Node* node) {
     if (node == nullptr) {
         return;

@@ -64,13 +64,13 @@ template <typename T, typename... Args> T* create(Args&&... args) {
     return node;
 }
 
+/// The scene the player sees: the running scene, or during a transition the incoming one; null when none.
+[[nodiscard]] engine::Scene* getSceneOnScreen();
+
 /// Makes a dialog and adds it at z 500 to the scene the player sees: the running scene, or during a
 /// transition the incoming one. Null, with nothing made, when there is no such scene; null when init fails.
 template <typename T, typename... Args> T* show(Args&&... args) {
-    engine::Scene* scene = engine::Director::shared()->getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
-        scene = transition->getInScene();
-    }
+    engine::Scene* scene = getSceneOnScreen();
     if (scene == nullptr) {
         return nullptr;
     }
@@ -119,7 +119,9 @@ template <typename T> engine::TouchListener* registerTouchEvents(T* node) {
         return nullptr;
     }
     // As above: the listener never outlives the node.
-    listener->onTouchBegan = [node](engine::Touch* touch, engine::Event* event) { return node->onTouchBegan(touch, event); };
+    listener->onTouchBegan = [node](engine::Touch* touch, engine::Event* event) {
+        return node->onTouchBegan(touch, event);
+    };
     listener->onTouchMoved = [node](engine::Touch* touch, engine::Event* event) { node->onTouchMoved(touch, event); };
     listener->onTouchEnded = [node](engine::Touch* touch, engine::Event* event) { node->onTouchEnded(touch, event); };
     listener->onTouchCancelled = [node](engine::Touch* touch, engine::Event* event) {

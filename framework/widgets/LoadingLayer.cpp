@@ -24,14 +24,6 @@ std::string& contentLayout() {
     return path;
 }
 
-engine::Scene* targetScene() {
-    engine::Scene* scene = engine::Director::shared()->getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
-        return transition->getInScene();
-    }
-    return scene;
-}
-
 } // namespace
 
 void LoadingLayer::setContentLayout(const std::string& path) {
@@ -43,7 +35,7 @@ void LoadingLayer::show(float delay) {
 }
 
 void LoadingLayer::show(const std::string& text, float delay) {
-    engine::Scene* scene = targetScene();
+    engine::Scene* scene = tessera::getSceneOnScreen();
     if (scene == nullptr || scene->getChildByName(kNodeName) != nullptr) {
         return;
     }
@@ -59,7 +51,7 @@ void LoadingLayer::dismiss() {
 }
 
 LoadingLayer* LoadingLayer::getCurrent() {
-    engine::Scene* scene = targetScene();
+    engine::Scene* scene = tessera::getSceneOnScreen();
     return scene == nullptr ? nullptr : dynamic_cast<LoadingLayer*>(scene->getChildByName(kNodeName));
 }
 

@@ -55,6 +55,8 @@ protected:
         SkinManager::shared()->clearData();
         viewUnlockedSkins();
         ClassicNodeTestBase<>::SetUp();
+        // Today's gift is taken, so no daily gift covers the scene; its own tests open it.
+        CoinManager::shared()->onDailyCoinCollected();
         settle();
         std::filesystem::remove(statePath());
         DbHelper::shared()->clearData();

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/AudioRecorder.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
@@ -21,6 +22,10 @@
 #include "classic/PointsManager.h"
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
+#include "economy/CoinAnimation.h"
+#include "economy/CoinHud.h"
+#include "economy/CoinManager.h"
+#include "economy/DailyGiftDialog.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
@@ -29,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +68,7 @@ protected:
         skins->setActive(skins->getDefaultSkin());
         skins->getActiveSkin()->loadRes();
         engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
+        CoinManager::shared()->onDailyCoinCollected();
         Settings::set(Settings::kFirstFill, false);
         Settings::set(Settings::kFinishCount, 3);
         PointsManager::shared()->pointLevel = 1;
@@ -143,6 +150,85 @@ TEST_P(GameSceneRenderTest, EnteredThroughTheTransitionAndSteppedToRest) {
     if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
         EXPECT_TRUE(frame->saveToFile(std::string(dir) + (restored ? "/classic_restored.png" : "/classic_fresh.png")));
     }
+}
+
+using DailyGiftRenderTest = GameSceneRenderTest;
+
+// The gift's burst over the dialog that grants it: the coins draw over the dialog, and the raised counter is
+// as bright as with no dialog at all while the rest of the screen stays dimmed.
+TEST_F(DailyGiftRenderTest, TheBurstAndTheRaisedCounterDrawAboveTheDialog) {
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/shop.plist");
+    CoinManager::shared()->setInt("subCoinT", 0);
+    writeState(nullptr);
+    ASSERT_NE(tessera::replaceSceneWithAnim<GameScene>("trans/home_game"), nullptr);
+    harness.advance(3.0f);
+    auto* game = dynamic_cast<GameScene*>(harness.director()->getRunningScene());
+    ASSERT_NE(game, nullptr);
+    DailyGiftDialog* dialog = nullptr;
+    for (engine::Node* child : game->getChildren()) {
+        dialog = dialog != nullptr ? dialog : dynamic_cast<DailyGiftDialog*>(child);
+    }
+    ASSERT_NE(dialog, nullptr) << "the gift opens when the scene has come on screen";
+    CoinHud* counter = CoinHud::findCurrent();
+    ASSERT_NE(counter, nullptr);
+    const engine::Vec2 counterAt = counter->getWorldPosition();
+    const auto brightness = [](engine::Image::Rgba p) { return p.r + p.g + p.b; };
+
+    dialog->setVisible(false);
+    harness.step(0);
+    const int clear = brightness(harness.pixelAt(counterAt));
+    dialog->setVisible(true);
+    harness.step(0);
+    const int dimmed = brightness(harness.pixelAt(counterAt));
+    ASSERT_LT(dimmed, clear - 30) << "the backdrop dims the counter";
+
+    CoinAnimation::show(DailyGiftDialog::kGiftCoins, true);
+    harness.advance(0.25f);
+    EXPECT_NEAR(brightness(harness.pixelAt(counterAt)), clear, 12) << "the raised counter is not dimmed";
+
+    CoinAnimation* burst = nullptr;
+    for (engine::Node* child : game->getChildren()) {
+        burst = burst != nullptr ? burst : dynamic_cast<CoinAnimation*>(child);
+    }
+    ASSERT_NE(burst, nullptr);
+    const float centreX = engine::Director::shared()->getVisibleSize().width / 2;
+    const engine::Sprite* coin = nullptr;
+    for (engine::Node* child : burst->getChildren()) {
+        // A coin clear of the amount badge, over the dialog's frame.
+        if (child->getLocalZOrder() == 0 && std::abs(child->getPosition().x - centreX) > 110) {
+            coin = dynamic_cast<engine::Sprite*>(child);
+        }
+    }
+    ASSERT_NE(coin, nullptr);
+    const engine::Image::Rgba withCoins = harness.pixelAt(coin->getPosition());
+    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
+        EXPECT_TRUE(harness.captureFrame()->saveToFile(std::string(dir) + "/daily_gift_burst.png"));
+    }
+    burst->setVisible(false);
+    harness.step(0);
+    const engine::Image::Rgba dialogOnly = harness.pixelAt(coin->getPosition());
+    EXPECT_GT(std::abs(withCoins.r - dialogOnly.r) + std::abs(withCoins.g - dialogOnly.g) +
+                  std::abs(withCoins.b - dialogOnly.b),
+              30)
+        << "the coin shows over the dialog";
+    burst->setVisible(true);
+
+    // As a player sees it: the button taken, about 0.6 s into the flight.
+    dialog->dismiss();
+    harness.advance(2.0f);
+    CoinManager::shared()->setInt("subCoinT", 0);
+    dialog = tessera::show<DailyGiftDialog>(0.0f);
+    ASSERT_NE(dialog, nullptr);
+    harness.advance(0.5f);
+    harness.tapNode(tessera::findChildById<engine::Node>(dialog, "btn_ok"));
+    harness.advance(0.6f);
+    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
+        EXPECT_TRUE(harness.captureFrame()->saveToFile(std::string(dir) + "/daily_gift_after_tap.png"));
+    }
+    EXPECT_FALSE(counter->isEnabled());
+    harness.advance(1.4f);
+    EXPECT_TRUE(counter->isEnabled());
+    EXPECT_EQ(counter->getShownCoin(), 650);
 }
 
 INSTANTIATE_TEST_SUITE_P(FreshAndRestored, GameSceneRenderTest, ::testing::Values(false, true),

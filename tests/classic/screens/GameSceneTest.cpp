@@ -17,6 +17,7 @@
 #include "classic/LevelProgress.h"
 #include "classic/PointsProgress.h"
 #include "classic/Shape.h"
+#include "economy/CoinHud.h"
 #include "economy/CoinManager.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ TEST_F(GameSceneTest, LayoutHoldsEveryNodeTheCodeLooksUpWithItsKind) {
         {"top_container", is(static_cast<engine::Node*>(nullptr))},
         {"points_progress", is(static_cast<PointsProgress*>(nullptr))},
         {"level_progress", is(static_cast<LevelProgress*>(nullptr))},
+        {"coinHud", is(static_cast<GameCoinHud*>(nullptr))},
     };
     engine::Node* content = node(game, "content");
     ASSERT_NE(content, nullptr);
@@ -558,8 +560,11 @@ TEST_F(GameSceneTest, AFirstGamePopsItsPiecesInAfterAPause) {
 TEST_F(GameSceneTest, HudTargetsAndSparks) {
     GameScene* game = enter();
     ASSERT_NE(game, nullptr);
-    // No coin counter is on screen in this build: coins aim at the origin and do not spark.
-    EXPECT_EQ(game->getItemBtnPosition(kCoins), engine::Vec2(0, 0));
+    // Coins aim at the layout's counter, which sparks like the other targets.
+    auto* counter = node<CoinHud>(game, "coinHud");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(CoinHud::findCurrent(), counter);
+    EXPECT_EQ(game->getItemBtnPosition(kCoins), counter->getWorldPosition());
     EXPECT_EQ(game->getItemBtnPosition(kExchange), engine::Vec2(0, 0));
     const engine::Rect rotate = game->rotateButton->getBoundingBox();
     EXPECT_EQ(game->getItemBtnPosition(kRotate), engine::Vec2(rotate.getMidX(), rotate.getMidY()));
@@ -572,10 +577,13 @@ TEST_F(GameSceneTest, HudTargetsAndSparks) {
     game->showItemSpark(kRotate);
     game->showMenuSpark();
     game->showSpark(nullptr);
-    const auto& children = game->rotateButton->getChildren();
-    EXPECT_EQ(std::count_if(children.begin(), children.end(),
-                            [](const engine::Node* n) { return dynamic_cast<const engine::ParticleSystem*>(n); }),
-              1);
+    const auto sparks = [](const engine::Node* n) {
+        const auto& all = n->getChildren();
+        return std::count_if(all.begin(), all.end(),
+                             [](const engine::Node* c) { return dynamic_cast<const engine::ParticleSystem*>(c); });
+    };
+    EXPECT_EQ(sparks(game->rotateButton), 1);
+    EXPECT_EQ(sparks(counter), 1);
     harness.advance(0.1f);
     EXPECT_NEAR(game->rotateButton->getScale(), 0.8f, 0.01f);
     harness.advance(0.3f);

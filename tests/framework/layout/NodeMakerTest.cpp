@@ -698,6 +698,8 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
     const nlohmann::json skins = nlohmann::json::parse(skinsFile, nullptr, false);
     ASSERT_TRUE(skins.is_array() && !skins.empty());
     const nlohmann::json skinValues = skins[0].value("config", nlohmann::json::object());
+    // The game loads the shop's sheet with the main one at start; the coin pictures live there.
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/shop.plist");
     size_t built = 0;
     for (const char* folder : {"layout", "maple/layout"}) {
         const fs::path root = fs::path(TESSERA_SOURCE_DIR "/resources") / folder;
@@ -722,6 +724,7 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
             ++built;
         }
     }
+    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("res/shop.plist");
     EXPECT_GE(built, 1u);
 }
 
