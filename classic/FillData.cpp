@@ -9,24 +9,12 @@ namespace {
 
 constexpr int kSide = 10;
 
-bool onBoard(int x, int y) { return x >= 0 && x < kSide && y >= 0 && y < kSide; }
-
-size_t cellAt(int x, int y) { return static_cast<size_t>(x + kSide * y); }
-
-constexpr BoardBits rowBits(int row) {
-    BoardBits bits;
-    for (int x = 0; x < kSide; ++x) {
-        bits |= BoardBits::bit(x + kSide * row);
-    }
-    return bits;
+bool onBoard(int x, int y) {
+    return x >= 0 && x < kSide && y >= 0 && y < kSide;
 }
 
-constexpr BoardBits colBits(int col) {
-    BoardBits bits;
-    for (int y = 0; y < kSide; ++y) {
-        bits |= BoardBits::bit(col + kSide * y);
-    }
-    return bits;
+size_t cellAt(int x, int y) {
+    return static_cast<size_t>(x + kSide * y);
 }
 
 template <BoardBits (*Make)(int)> constexpr std::array<BoardBits, kSide> lineTable() {
@@ -37,8 +25,8 @@ template <BoardBits (*Make)(int)> constexpr std::array<BoardBits, kSide> lineTab
     return table;
 }
 
-constexpr std::array<BoardBits, kSide> kRows = lineTable<rowBits>();
-constexpr std::array<BoardBits, kSide> kCols = lineTable<colBits>();
+constexpr std::array<BoardBits, kSide> kRows = lineTable<BoardBits::row>();
+constexpr std::array<BoardBits, kSide> kCols = lineTable<BoardBits::column>();
 
 // Rows as ten 10-bit segments: a full row is a segment of all ones, a full column a bit set in all of them.
 int countFullLines(const BoardBits& bits) {
@@ -238,7 +226,9 @@ bool FillData::canPlaceShape(const ShapeData& shape) const {
     return false;
 }
 
-bool FillData::canPlaceShape(int x, int y, const ShapeData& shape) const { return placeable(occupancy, x, y, shape); }
+bool FillData::canPlaceShape(int x, int y, const ShapeData& shape) const {
+    return placeable(occupancy, x, y, shape);
+}
 
 int FillData::calculateClearLineCount(int x, int y, const ShapeData& shape) const {
     if (!placeable(occupancy, x, y, shape)) {

@@ -10,6 +10,7 @@
 #include "classic/StateManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -57,6 +58,47 @@ template <typename T> T* uniformPick(const std::vector<Ticket>& tickets) {
 float ruleChance(const Config& c, int round) {
     return static_cast<float>(c.x + c.y * std::log(static_cast<double>(round)));
 }
+
+/// An upper bound of FillData::calculateMaxClearLineCount, so the combo search can skip pieces that cannot
+/// reach the best count so far. After a placement a line is full only if it was full already or the piece
+/// covers all its empty cells: no more than the piece's most blocks in one row (column), and the piece
+/// spans at most its height in rows and its width in columns.
+class LineReach {
+public:
+    explicit LineReach(const BoardBits& occupancy) {
+        for (int i = 0; i < 10; ++i) {
+            m_rowEmpty[static_cast<size_t>(i)] = 10 - (occupancy & BoardBits::row(i)).count();
+            m_colEmpty[static_cast<size_t>(i)] = 10 - (occupancy & BoardBits::column(i)).count();
+        }
+    }
+
+    [[nodiscard]] int bound(const ShapeData& shape) const {
+        if (shape.width <= 0 || shape.height <= 0) {
+            return 100; // counted without a placement: no bound
+        }
+        int rowBlocks = 0;
+        int colBlocks = 0;
+        for (int i = 0; i < 10; ++i) {
+            rowBlocks = std::max(rowBlocks, (shape.bits & BoardBits::row(i)).count());
+            colBlocks = std::max(colBlocks, (shape.bits & BoardBits::column(i)).count());
+        }
+        return reach(m_rowEmpty, rowBlocks, shape.height) + reach(m_colEmpty, colBlocks, shape.width);
+    }
+
+private:
+    static int reach(const std::array<int, 10>& empties, int blocks, int span) {
+        int full = 0;
+        int near = 0;
+        for (int e : empties) {
+            full += e == 0 ? 1 : 0;
+            near += e > 0 && e <= blocks ? 1 : 0;
+        }
+        return full + std::min(near, span);
+    }
+
+    std::array<int, 10> m_rowEmpty{};
+    std::array<int, 10> m_colEmpty{};
+};
 
 } // namespace
 
@@ -199,7 +241,9 @@ ShapeGenerator::Grid& ShapeGenerator::entryOf(const ShapeItemConfig& item) const
     return m_otherGrids.emplace_back(Grid{&item, nullptr, ShapeData(item.cells), -1});
 }
 
-const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const { return entryOf(item).data(); }
+const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const {
+    return entryOf(item).data();
+}
 
 bool ShapeGenerator::fits(const ShapeItemConfig& item) const {
     if (!board) {
@@ -229,7 +273,9 @@ const std::vector<Ticket>& ShapeGenerator::setTickets(SetTickets which) const {
     return list.tickets;
 }
 
-ShapeItemConfig* ShapeGenerator::randomShape() { return randomShapeFromTickets(setTickets(SetTickets::ByLevel)); }
+ShapeItemConfig* ShapeGenerator::randomShape() {
+    return randomShapeFromTickets(setTickets(SetTickets::ByLevel));
+}
 
 ShapeItemConfig* ShapeGenerator::randomShapeDataByLevel(int group) {
     return randomShapeFromTickets(collectTickets([group](const ShapeItemConfig& s) { return s.group == group; }));
@@ -254,11 +300,20 @@ ShapeItemConfig* ShapeGenerator::findBadLuckShapes() {
 ShapeItemConfig* ShapeGenerator::findComboShape() {
     std::vector<Ticket> best;
     int bestCount = 3;
+    if (!board) {
+        return randomShape();
+    }
+    const LineReach reach(board->occupancy);
     for (ShapeItemConfig& item : ShapeConfig::shared()->shapes) {
-        if (item.group > 9 || !board) {
+        if (item.group > 9) {
             continue;
         }
-        const int count = board->calculateMaxClearLineCount(gridOf(item));
+        const ShapeData& grid = gridOf(item);
+        // A piece below the best count changes nothing; on an open board that is every piece.
+        if (reach.bound(grid) < bestCount) {
+            continue;
+        }
+        const int count = board->calculateMaxClearLineCount(grid);
         if (count > bestCount) {
             best.clear();
             bestCount = count;
