@@ -17,9 +17,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     [[nodiscard]] float length() const { return std::sqrt(x * x + y * y); }
@@ -40,7 +52,9 @@ struct Vec2 {
     static constexpr Vec2 anchorMiddle() { return {0.5f, 0.5f}; }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Size {
     float width = 0;
@@ -108,7 +122,10 @@ struct AffineTransform {
     [[nodiscard]] constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     [[nodiscard]] Rect apply(const Rect& r) const;
     /// `this` after `first`: (this ∘ first)(p) = this(first(p)).
-    [[nodiscard]] AffineTransform concat(const AffineTransform& first) const;
+    [[nodiscard]] constexpr AffineTransform concat(const AffineTransform& f) const {
+        return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+                b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+    }
     [[nodiscard]] AffineTransform inverse() const;
     [[nodiscard]] bool isIdentity() const { return *this == AffineTransform{}; }
     constexpr bool operator==(const AffineTransform&) const = default;
