@@ -9,13 +9,9 @@ namespace {
 
 constexpr int kSide = 10;
 
-bool onBoard(int x, int y) {
-    return x >= 0 && x < kSide && y >= 0 && y < kSide;
-}
+bool onBoard(int x, int y) { return x >= 0 && x < kSide && y >= 0 && y < kSide; }
 
-size_t cellAt(int x, int y) {
-    return static_cast<size_t>(x + kSide * y);
-}
+size_t cellAt(int x, int y) { return static_cast<size_t>(x + kSide * y); }
 
 template <BoardBits (*Make)(int)> constexpr std::array<BoardBits, kSide> lineTable() {
     std::array<BoardBits, kSide> table{};
@@ -226,9 +222,7 @@ bool FillData::canPlaceShape(const ShapeData& shape) const {
     return false;
 }
 
-bool FillData::canPlaceShape(int x, int y, const ShapeData& shape) const {
-    return placeable(occupancy, x, y, shape);
-}
+bool FillData::canPlaceShape(int x, int y, const ShapeData& shape) const { return placeable(occupancy, x, y, shape); }
 
 int FillData::calculateClearLineCount(int x, int y, const ShapeData& shape) const {
     if (!placeable(occupancy, x, y, shape)) {

@@ -241,9 +241,7 @@ ShapeGenerator::Grid& ShapeGenerator::entryOf(const ShapeItemConfig& item) const
     return m_otherGrids.emplace_back(Grid{&item, nullptr, ShapeData(item.cells), -1});
 }
 
-const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const {
-    return entryOf(item).data();
-}
+const ShapeData& ShapeGenerator::gridOf(const ShapeItemConfig& item) const { return entryOf(item).data(); }
 
 bool ShapeGenerator::fits(const ShapeItemConfig& item) const {
     if (!board) {
@@ -273,9 +271,7 @@ const std::vector<Ticket>& ShapeGenerator::setTickets(SetTickets which) const {
     return list.tickets;
 }
 
-ShapeItemConfig* ShapeGenerator::randomShape() {
-    return randomShapeFromTickets(setTickets(SetTickets::ByLevel));
-}
+ShapeItemConfig* ShapeGenerator::randomShape() { return randomShapeFromTickets(setTickets(SetTickets::ByLevel)); }
 
 ShapeItemConfig* ShapeGenerator::randomShapeDataByLevel(int group) {
     return randomShapeFromTickets(collectTickets([group](const ShapeItemConfig& s) { return s.group == group; }));

@@ -17,21 +17,9 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) {
-        x += o.x;
-        y += o.y;
-        return *this;
-    }
-    Vec2& operator-=(Vec2 o) {
-        x -= o.x;
-        y -= o.y;
-        return *this;
-    }
-    Vec2& operator*=(float s) {
-        x *= s;
-        y *= s;
-        return *this;
-    }
+    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
     constexpr bool operator==(const Vec2&) const = default;
 
     [[nodiscard]] float length() const { return std::sqrt(x * x + y * y); }
@@ -52,9 +40,7 @@ struct Vec2 {
     static constexpr Vec2 anchorMiddle() { return {0.5f, 0.5f}; }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) {
-    return v * s;
-}
+constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
 struct Size {
     float width = 0;

@@ -56,24 +56,18 @@ Node* Node::create() {
     return node;
 }
 
-bool Node::init() {
-    return true;
-}
+bool Node::init() { return true; }
 
 // ---- tree
 
-void Node::addChild(Node* child) {
-    addChild(child, child != nullptr ? child->m_localZOrder : 0);
-}
+void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->m_localZOrder : 0); }
 
 void Node::addChild(Node* child, int localZOrder) {
     ENGINE_CHECK_RETURN(child != nullptr, , "Node::addChild: child is null; create it before adding");
     addChild(child, localZOrder, child->m_name);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
-    addChildHelper(child, localZOrder, tag, "", true);
-}
+void Node::addChild(Node* child, int localZOrder, int tag) { addChildHelper(child, localZOrder, tag, "", true); }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     addChildHelper(child, localZOrder, kInvalidTag, name, false);
@@ -103,9 +97,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     }
 }
 
-void Node::removeFromParent() {
-    removeFromParentAndCleanup(true);
-}
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (m_parent != nullptr) {
@@ -133,9 +125,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     removeChild(getChildByName(name), cleanup);
 }
 
-void Node::removeAllChildren() {
-    removeAllChildrenWithCleanup(true);
-}
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Children may remove siblings from their exit hooks: walk a copy, skip the ones already gone.
@@ -261,21 +251,15 @@ void Node::setContentSize(const Size& size) {
     m_contentSize = size;
 }
 
-void Node::setScale(float scale) {
-    setScale(scale, scale);
-}
+void Node::setScale(float scale) { setScale(scale, scale); }
 
 void Node::setScale(float scaleX, float scaleY) {
     m_scaleX = scaleX;
     m_scaleY = scaleY;
 }
 
-void Node::setScaleX(float scaleX) {
-    setScale(scaleX, m_scaleY);
-}
-void Node::setScaleY(float scaleY) {
-    setScale(m_scaleX, scaleY);
-}
+void Node::setScaleX(float scaleX) { setScale(scaleX, m_scaleY); }
+void Node::setScaleY(float scaleY) { setScale(m_scaleX, scaleY); }
 
 void Node::setRotation(float degrees) {
     m_rotation = degrees;
@@ -307,9 +291,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const {
-    return getNodeToParentTransform().inverse();
-}
+AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -319,21 +301,15 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const {
-    return getNodeToWorldTransform().inverse();
-}
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
 
 Rect Node::getBoundingBox() const {
     const Size& size = getContentSize();
     return getNodeToParentTransform().apply(Rect(0, 0, size.width, size.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
-}
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
-}
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -511,9 +487,7 @@ void Node::draw(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/, 
 
 // ---- scheduling
 
-void Node::schedule(Callback callback, const std::string& key) {
-    schedule(std::move(callback), 0.0f, key);
-}
+void Node::schedule(Callback callback, const std::string& key) { schedule(std::move(callback), 0.0f, key); }
 
 void Node::schedule(Callback callback, float interval, const std::string& key) {
     schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0.0f, key);
@@ -529,25 +503,17 @@ void Node::scheduleOnce(Callback callback, float delay, const std::string& key) 
     schedule(std::move(callback), 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) {
-    getScheduler()->unschedule(key, this);
-}
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
 
-void Node::unscheduleAllCallbacks() {
-    getScheduler()->unscheduleAllForTarget(this);
-}
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
 
-bool Node::isScheduled(const std::string& key) const {
-    return getScheduler()->isScheduled(key, this);
-}
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
 
 void Node::scheduleUpdate() {
     getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !m_running);
 }
 
-void Node::unscheduleUpdate() {
-    getScheduler()->unscheduleUpdate(this);
-}
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
 
 void Node::update(float /*dt*/) {}
 
@@ -571,39 +537,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() {
-    getActionManager()->removeAllActionsFromTarget(this);
-}
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
 
-void Node::stopAction(Action* action) {
-    getActionManager()->removeAction(action);
-}
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
 
-void Node::stopActionByTag(int tag) {
-    getActionManager()->removeActionByTag(tag, this);
-}
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
 
-void Node::stopAllActionsByTag(int tag) {
-    getActionManager()->removeAllActionsByTag(tag, this);
-}
+void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const {
-    return getActionManager()->getActionByTag(tag, this);
-}
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
 
-size_t Node::getNumberOfRunningActions() const {
-    return getActionManager()->getNumberOfRunningActionsInTarget(this);
-}
+size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
 
-Scheduler* Node::getScheduler() const {
-    return Director::shared()->getScheduler();
-}
-ActionManager* Node::getActionManager() const {
-    return Director::shared()->getActionManager();
-}
-EventDispatcher* Node::getEventDispatcher() const {
-    return Director::shared()->getEventDispatcher();
-}
+Scheduler* Node::getScheduler() const { return Director::shared()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::shared()->getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const { return Director::shared()->getEventDispatcher(); }
 
 void Node::setUserObject(Ref* object) {
     if (object != nullptr) {

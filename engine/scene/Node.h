@@ -80,7 +80,8 @@ public:
     /// First child with that name or tag, in child order; null when none.
     [[nodiscard]] Node* getChildByName(const std::string& name) const;
     [[nodiscard]] Node* getChildByTag(int tag) const;
-    template <typename T> [[nodiscard]] T* getChildByName(const std::string& name) const {
+    template <typename T>
+    [[nodiscard]] T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
     /// The scene at the root of this node's tree, or null when the root is not a scene.

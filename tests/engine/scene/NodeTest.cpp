@@ -1,10 +1,9 @@
-#include "engine/scene/Node.h"
-
 #include "tests/engine/scene/Recorder.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
@@ -87,8 +86,8 @@ TEST_F(NodeTest, AddingToARunningTreeEntersParentBeforeChildren) {
 
     log.clear();
     parent->removeFromParentAndCleanup(false);
-    EXPECT_EQ(
-        log, (std::vector<std::string>{"p:exitStart", "c1:exitStart", "c2:exitStart", "p:exit", "c1:exit", "c2:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p:exitStart", "c1:exitStart", "c2:exitStart", "p:exit", "c1:exit",
+                                             "c2:exit"}));
     EXPECT_FALSE(parent->getChildByName("c1")->isRunning());
 }
 
