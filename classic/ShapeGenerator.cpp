@@ -59,45 +59,66 @@ float ruleChance(const Config& c, int round) {
     return static_cast<float>(c.x + c.y * std::log(static_cast<double>(round)));
 }
 
+template <BoardBits (*Line)(int)> constexpr std::array<BoardBits, 10> lineTable() {
+    std::array<BoardBits, 10> table{};
+    for (int i = 0; i < 10; ++i) {
+        table[static_cast<size_t>(i)] = Line(i);
+    }
+    return table;
+}
+
+constexpr std::array<BoardBits, 10> kRows = lineTable<BoardBits::row>();
+constexpr std::array<BoardBits, 10> kCols = lineTable<BoardBits::column>();
+
 /// An upper bound of FillData::calculateMaxClearLineCount, so the combo search can skip pieces that cannot
 /// reach the best count so far. After a placement a line is full only if it was full already or the piece
 /// covers all its empty cells: no more than the piece's most blocks in one row (column), and the piece
 /// spans at most its height in rows and its width in columns.
 class LineReach {
 public:
-    explicit LineReach(const BoardBits& occupancy) {
-        for (int i = 0; i < 10; ++i) {
-            m_rowEmpty[static_cast<size_t>(i)] = 10 - (occupancy & BoardBits::row(i)).count();
-            m_colEmpty[static_cast<size_t>(i)] = 10 - (occupancy & BoardBits::column(i)).count();
-        }
-    }
+    explicit LineReach(const BoardBits& occupancy)
+        : m_rows(lineCounts(occupancy, kRows)), m_cols(lineCounts(occupancy, kCols)) {}
 
     [[nodiscard]] int bound(const ShapeData& shape) const {
         if (shape.width <= 0 || shape.height <= 0) {
             return 100; // counted without a placement: no bound
         }
+        // At the origin the blocks lie in the first `height` rows and `width` columns.
         int rowBlocks = 0;
         int colBlocks = 0;
-        for (int i = 0; i < 10; ++i) {
-            rowBlocks = std::max(rowBlocks, (shape.bits & BoardBits::row(i)).count());
-            colBlocks = std::max(colBlocks, (shape.bits & BoardBits::column(i)).count());
+        for (size_t i = 0; i < static_cast<size_t>(std::min(shape.height, 10)); ++i) {
+            rowBlocks = std::max(rowBlocks, (shape.bits & kRows[i]).count());
         }
-        return reach(m_rowEmpty, rowBlocks, shape.height) + reach(m_colEmpty, colBlocks, shape.width);
+        for (size_t i = 0; i < static_cast<size_t>(std::min(shape.width, 10)); ++i) {
+            colBlocks = std::max(colBlocks, (shape.bits & kCols[i]).count());
+        }
+        return m_rows.full + std::min(m_rows.within[static_cast<size_t>(rowBlocks)], shape.height) + m_cols.full +
+               std::min(m_cols.within[static_cast<size_t>(colBlocks)], shape.width);
     }
 
 private:
-    static int reach(const std::array<int, 10>& empties, int blocks, int span) {
+    struct Counts {
         int full = 0;
-        int near = 0;
-        for (int e : empties) {
-            full += e == 0 ? 1 : 0;
-            near += e > 0 && e <= blocks ? 1 : 0;
+        /// within[k]: lines that are not full and miss at most k cells.
+        std::array<int, 11> within{};
+    };
+
+    static Counts lineCounts(const BoardBits& occupancy, const std::array<BoardBits, 10>& lines) {
+        Counts counts;
+        for (const BoardBits& line : lines) {
+            const int empty = 10 - (occupancy & line).count();
+            if (empty == 0) {
+                ++counts.full;
+            }
+            for (int k = std::max(empty, 1); k <= 10; ++k) {
+                ++counts.within[static_cast<size_t>(k)];
+            }
         }
-        return full + std::min(near, span);
+        return counts;
     }
 
-    std::array<int, 10> m_rowEmpty{};
-    std::array<int, 10> m_colEmpty{};
+    Counts m_rows;
+    Counts m_cols;
 };
 
 } // namespace
