@@ -210,7 +210,9 @@ void FillData::fillClearHintFlags(std::vector<IVec2>& cells) {
     }
 }
 
-bool FillData::canPlaceShape(const ShapeData& shape) const {
+// The hottest loop of a deal: aligned so that its speed does not hang on where the linker happens to place it
+// (1.7x apart between two builds that differed only elsewhere).
+[[gnu::aligned(64)]] bool FillData::canPlaceShape(const ShapeData& shape) const {
     if (shape.height <= 0 || shape.width <= 0) {
         return true;
     }
