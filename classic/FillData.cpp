@@ -210,8 +210,8 @@ void FillData::fillClearHintFlags(std::vector<IVec2>& cells) {
     }
 }
 
-// The hottest loop of a deal: aligned so that its speed does not hang on where the linker happens to place it
-// (1.7x apart between two builds that differed only elsewhere).
+// The two hottest loops of a deal (this and calculateMaxClearLineCount) are aligned so that their speed does
+// not hang on where the linker places them: up to 1.7x apart between builds that differed only elsewhere.
 [[gnu::aligned(64)]] bool FillData::canPlaceShape(const ShapeData& shape) const {
     if (shape.height <= 0 || shape.width <= 0) {
         return true;
@@ -236,7 +236,7 @@ int FillData::calculateClearLineCount(int x, int y, const ShapeData& shape) cons
     return countFullLines(occupancy | shape.bits.shifted(x + kSide * y));
 }
 
-int FillData::calculateMaxClearLineCount(const ShapeData& shape) const {
+[[gnu::aligned(64)]] int FillData::calculateMaxClearLineCount(const ShapeData& shape) const {
     if (shape.height <= 0 || shape.width <= 0) {
         return countFullLines(occupancy);
     }

@@ -70,7 +70,7 @@ template <BoardBits (*Line)(int)> constexpr std::array<BoardBits, 10> lineTable(
 constexpr std::array<BoardBits, 10> kRows = lineTable<BoardBits::row>();
 constexpr std::array<BoardBits, 10> kCols = lineTable<BoardBits::column>();
 
-/// An upper bound of FillData::calculateMaxClearLineCount, so the combo search can skip pieces that cannot
+/// Upper bounds of FillData::calculateMaxClearLineCount, so the combo search can skip pieces that cannot
 /// reach the best count so far. After a placement a line is full only if it was full already or the piece
 /// covers all its empty cells: no more than the piece's most blocks in one row (column), and the piece
 /// spans at most its height in rows and its width in columns.
@@ -79,9 +79,13 @@ public:
     explicit LineReach(const BoardBits& occupancy)
         : m_rows(lineCounts(occupancy, kRows)), m_cols(lineCounts(occupancy, kCols)) {}
 
-    [[nodiscard]] int bound(const ShapeData& shape) const {
-        if (shape.width <= 0 || shape.height <= 0) {
-            return 100; // counted without a placement: no bound
+    /// False only when no placement of the piece can leave `count` or more full lines.
+    [[nodiscard]] bool canReach(const ShapeData& shape, int count) const {
+        if (shape.width <= 0 || shape.height <= 0 || m_rows.full + m_cols.full >= count) {
+            return true; // counted without a placement, or the lines already full suffice
+        }
+        if (reach(10, shape.height, 10, shape.width) < count) {
+            return false;
         }
         // At the origin the blocks lie in the first `height` rows and `width` columns.
         int rowBlocks = 0;
@@ -92,8 +96,7 @@ public:
         for (size_t i = 0; i < static_cast<size_t>(std::min(shape.width, 10)); ++i) {
             colBlocks = std::max(colBlocks, (shape.bits & kCols[i]).count());
         }
-        return m_rows.full + std::min(m_rows.within[static_cast<size_t>(rowBlocks)], shape.height) + m_cols.full +
-               std::min(m_cols.within[static_cast<size_t>(colBlocks)], shape.width);
+        return reach(rowBlocks, shape.height, colBlocks, shape.width) >= count;
     }
 
 private:
@@ -109,12 +112,19 @@ private:
             const int empty = 10 - (occupancy & line).count();
             if (empty == 0) {
                 ++counts.full;
+                continue;
             }
-            for (int k = std::max(empty, 1); k <= 10; ++k) {
+            for (int k = empty; k <= 10; ++k) {
                 ++counts.within[static_cast<size_t>(k)];
             }
         }
         return counts;
+    }
+
+    // Lines that can be full after placing a piece with at most rowBlocks blocks in a row across `rows` rows.
+    [[nodiscard]] int reach(int rowBlocks, int rows, int colBlocks, int cols) const {
+        return m_rows.full + std::min(m_rows.within[static_cast<size_t>(rowBlocks)], rows) + m_cols.full +
+               std::min(m_cols.within[static_cast<size_t>(colBlocks)], cols);
     }
 
     Counts m_rows;
@@ -327,7 +337,7 @@ ShapeItemConfig* ShapeGenerator::findComboShape() {
         }
         const ShapeData& grid = gridOf(item);
         // A piece below the best count changes nothing; on an open board that is every piece.
-        if (reach.bound(grid) < bestCount) {
+        if (!reach.canReach(grid, bestCount)) {
             continue;
         }
         const int count = board->calculateMaxClearLineCount(grid);
