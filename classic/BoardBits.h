@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 /// The 10 x 10 board's cells as one 128-bit word: bit x + 10 * y (row 0 at the top); `lo` holds bits 0 to
@@ -34,4 +35,21 @@ struct BoardBits {
     constexpr BoardBits& operator|=(const BoardBits& o) { return *this = *this | o; }
     constexpr BoardBits& operator&=(const BoardBits& o) { return *this = *this & o; }
     constexpr bool operator==(const BoardBits&) const = default;
+
+    /// The ten cells of board row `row` (0 at the top) or column `col`.
+    [[nodiscard]] static constexpr BoardBits row(int row) {
+        BoardBits bits;
+        for (int x = 0; x < 10; ++x) {
+            bits |= bit(x + 10 * row);
+        }
+        return bits;
+    }
+    [[nodiscard]] static constexpr BoardBits column(int col) {
+        BoardBits bits;
+        for (int y = 0; y < 10; ++y) {
+            bits |= bit(col + 10 * y);
+        }
+        return bits;
+    }
+    [[nodiscard]] constexpr int count() const { return std::popcount(lo) + std::popcount(hi); }
 };

@@ -13,22 +13,6 @@ bool onBoard(int x, int y) { return x >= 0 && x < kSide && y >= 0 && y < kSide; 
 
 size_t cellAt(int x, int y) { return static_cast<size_t>(x + kSide * y); }
 
-constexpr BoardBits rowBits(int row) {
-    BoardBits bits;
-    for (int x = 0; x < kSide; ++x) {
-        bits |= BoardBits::bit(x + kSide * row);
-    }
-    return bits;
-}
-
-constexpr BoardBits colBits(int col) {
-    BoardBits bits;
-    for (int y = 0; y < kSide; ++y) {
-        bits |= BoardBits::bit(col + kSide * y);
-    }
-    return bits;
-}
-
 template <BoardBits (*Make)(int)> constexpr std::array<BoardBits, kSide> lineTable() {
     std::array<BoardBits, kSide> table{};
     for (int i = 0; i < kSide; ++i) {
@@ -37,8 +21,8 @@ template <BoardBits (*Make)(int)> constexpr std::array<BoardBits, kSide> lineTab
     return table;
 }
 
-constexpr std::array<BoardBits, kSide> kRows = lineTable<rowBits>();
-constexpr std::array<BoardBits, kSide> kCols = lineTable<colBits>();
+constexpr std::array<BoardBits, kSide> kRows = lineTable<BoardBits::row>();
+constexpr std::array<BoardBits, kSide> kCols = lineTable<BoardBits::column>();
 
 // Rows as ten 10-bit segments: a full row is a segment of all ones, a full column a bit set in all of them.
 int countFullLines(const BoardBits& bits) {
@@ -226,7 +210,9 @@ void FillData::fillClearHintFlags(std::vector<IVec2>& cells) {
     }
 }
 
-bool FillData::canPlaceShape(const ShapeData& shape) const {
+// The two hottest loops of a deal (this and calculateMaxClearLineCount) are aligned so that their speed does
+// not hang on where the linker places them: up to 1.7x apart between builds that differed only elsewhere.
+[[gnu::aligned(64)]] bool FillData::canPlaceShape(const ShapeData& shape) const {
     if (shape.height <= 0 || shape.width <= 0) {
         return true;
     }
@@ -250,7 +236,7 @@ int FillData::calculateClearLineCount(int x, int y, const ShapeData& shape) cons
     return countFullLines(occupancy | shape.bits.shifted(x + kSide * y));
 }
 
-int FillData::calculateMaxClearLineCount(const ShapeData& shape) const {
+[[gnu::aligned(64)]] int FillData::calculateMaxClearLineCount(const ShapeData& shape) const {
     if (shape.height <= 0 || shape.width <= 0) {
         return countFullLines(occupancy);
     }

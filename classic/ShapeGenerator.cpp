@@ -10,6 +10,7 @@
 #include "classic/StateManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -57,6 +58,78 @@ template <typename T> T* uniformPick(const std::vector<Ticket>& tickets) {
 float ruleChance(const Config& c, int round) {
     return static_cast<float>(c.x + c.y * std::log(static_cast<double>(round)));
 }
+
+template <BoardBits (*Line)(int)> constexpr std::array<BoardBits, 10> lineTable() {
+    std::array<BoardBits, 10> table{};
+    for (int i = 0; i < 10; ++i) {
+        table[static_cast<size_t>(i)] = Line(i);
+    }
+    return table;
+}
+
+constexpr std::array<BoardBits, 10> kRows = lineTable<BoardBits::row>();
+constexpr std::array<BoardBits, 10> kCols = lineTable<BoardBits::column>();
+
+/// Upper bounds of FillData::calculateMaxClearLineCount, so the combo search can skip pieces that cannot
+/// reach the best count so far. After a placement a line is full only if it was full already or the piece
+/// covers all its empty cells: no more than the piece's most blocks in one row (column), and the piece
+/// spans at most its height in rows and its width in columns.
+class LineReach {
+public:
+    explicit LineReach(const BoardBits& occupancy)
+        : m_rows(lineCounts(occupancy, kRows)), m_cols(lineCounts(occupancy, kCols)) {}
+
+    /// False only when no placement of the piece can leave `count` or more full lines.
+    [[nodiscard]] bool canReach(const ShapeData& shape, int count) const {
+        if (shape.width <= 0 || shape.height <= 0 || m_rows.full + m_cols.full >= count) {
+            return true; // counted without a placement, or the lines already full suffice
+        }
+        if (reach(10, shape.height, 10, shape.width) < count) {
+            return false;
+        }
+        // At the origin the blocks lie in the first `height` rows and `width` columns.
+        int rowBlocks = 0;
+        int colBlocks = 0;
+        for (size_t i = 0; i < static_cast<size_t>(std::min(shape.height, 10)); ++i) {
+            rowBlocks = std::max(rowBlocks, (shape.bits & kRows[i]).count());
+        }
+        for (size_t i = 0; i < static_cast<size_t>(std::min(shape.width, 10)); ++i) {
+            colBlocks = std::max(colBlocks, (shape.bits & kCols[i]).count());
+        }
+        return reach(rowBlocks, shape.height, colBlocks, shape.width) >= count;
+    }
+
+private:
+    struct Counts {
+        int full = 0;
+        /// within[k]: lines that are not full and miss at most k cells.
+        std::array<int, 11> within{};
+    };
+
+    static Counts lineCounts(const BoardBits& occupancy, const std::array<BoardBits, 10>& lines) {
+        Counts counts;
+        for (const BoardBits& line : lines) {
+            const int empty = 10 - (occupancy & line).count();
+            if (empty == 0) {
+                ++counts.full;
+                continue;
+            }
+            for (int k = empty; k <= 10; ++k) {
+                ++counts.within[static_cast<size_t>(k)];
+            }
+        }
+        return counts;
+    }
+
+    // Lines that can be full after placing a piece with at most rowBlocks blocks in a row across `rows` rows.
+    [[nodiscard]] int reach(int rowBlocks, int rows, int colBlocks, int cols) const {
+        return m_rows.full + std::min(m_rows.within[static_cast<size_t>(rowBlocks)], rows) + m_cols.full +
+               std::min(m_cols.within[static_cast<size_t>(colBlocks)], cols);
+    }
+
+    Counts m_rows;
+    Counts m_cols;
+};
 
 } // namespace
 
@@ -254,11 +327,20 @@ ShapeItemConfig* ShapeGenerator::findBadLuckShapes() {
 ShapeItemConfig* ShapeGenerator::findComboShape() {
     std::vector<Ticket> best;
     int bestCount = 3;
+    if (!board) {
+        return randomShape();
+    }
+    const LineReach reach(board->occupancy);
     for (ShapeItemConfig& item : ShapeConfig::shared()->shapes) {
-        if (item.group > 9 || !board) {
+        if (item.group > 9) {
             continue;
         }
-        const int count = board->calculateMaxClearLineCount(gridOf(item));
+        const ShapeData& grid = gridOf(item);
+        // A piece below the best count changes nothing; on an open board that is every piece.
+        if (!reach.canReach(grid, bestCount)) {
+            continue;
+        }
+        const int count = board->calculateMaxClearLineCount(grid);
         if (count > bestCount) {
             best.clear();
             bestCount = count;

@@ -108,7 +108,10 @@ struct AffineTransform {
     [[nodiscard]] constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     [[nodiscard]] Rect apply(const Rect& r) const;
     /// `this` after `first`: (this ∘ first)(p) = this(first(p)).
-    [[nodiscard]] AffineTransform concat(const AffineTransform& first) const;
+    [[nodiscard]] constexpr AffineTransform concat(const AffineTransform& f) const {
+        return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+                b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+    }
     [[nodiscard]] AffineTransform inverse() const;
     [[nodiscard]] bool isIdentity() const { return *this == AffineTransform{}; }
     constexpr bool operator==(const AffineTransform&) const = default;

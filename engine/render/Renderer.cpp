@@ -28,6 +28,7 @@ void Renderer::beginFrame(const Size& frameSize, const AffineTransform& worldToF
     m_recVertices.clear();
     m_recIndices.clear();
     m_heldTextures.clear();
+    m_runOpen = false;
     m_order = 0;
     m_fixedOrder = 0;
     m_drawCalls = 0;
@@ -47,6 +48,7 @@ void Renderer::endFrame() {
     }
     m_vertices.clear();
     m_indices.clear();
+    m_batch = BatchMode::Empty;
     m_texture = nullptr;
     m_clips.clear();
     m_overflow = 0;
@@ -101,25 +103,47 @@ void Renderer::drawTriangles(const Texture* texture, BlendFunc blend, const Vert
             return;
         }
     }
+    record(texture, blend, vertices, vertexCount, indices, indexCount);
+}
+
+void Renderer::record(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+                      const uint16_t* indices, size_t indexCount) {
+    const auto first = static_cast<uint32_t>(m_recVertices.size());
+    // Geometry that could share a draw call is stored against one run start, so that a replay in recorded
+    // order can send the stores as they are.
+    if (!m_runOpen || texture != m_runTexture || !(blend == m_runBlend) ||
+        first - m_runFirstVertex + vertexCount > kMaxVertices) {
+        m_runOpen = true;
+        m_runTexture = texture;
+        m_runBlend = blend;
+        m_runFirstVertex = first;
+    }
     Command command;
     command.order = m_order;
     command.texture = texture;
     command.blend = blend;
-    command.firstVertex = static_cast<uint32_t>(m_recVertices.size());
+    command.firstVertex = first;
     command.vertexCount = static_cast<uint32_t>(vertexCount);
     command.firstIndex = static_cast<uint32_t>(m_recIndices.size());
     command.indexCount = static_cast<uint32_t>(indexCount);
+    command.runFirstVertex = m_runFirstVertex;
     if (texture != nullptr && (m_heldTextures.empty() || m_heldTextures.back().get() != texture)) {
         m_heldTextures.emplace_back(const_cast<Texture*>(texture));
     }
     recordingList().push_back(command);
     m_recVertices.insert(m_recVertices.end(), vertices, vertices + vertexCount);
-    m_recIndices.insert(m_recIndices.end(), indices, indices + indexCount);
+    const auto bias = static_cast<uint16_t>(first - m_runFirstVertex);
+    const size_t at = m_recIndices.size();
+    m_recIndices.resize(at + indexCount);
+    uint16_t* out = m_recIndices.data() + at;
+    for (size_t i = 0; i < indexCount; ++i) {
+        out[i] = static_cast<uint16_t>(indices[i] + bias);
+    }
 }
 
 void Renderer::drawQuad(const Texture* texture, BlendFunc blend, const Vertex quad[4]) {
     static const uint16_t kIndices[] = {0, 1, 2, 2, 1, 3};
-    drawTriangles(texture, blend, quad, 4, kIndices, 6);
+    record(texture, blend, quad, 4, kIndices, 6);
 }
 
 void Renderer::flush() {
@@ -127,6 +151,7 @@ void Renderer::flush() {
     command.order = m_order;
     command.kind = Command::Kind::Break;
     recordingList().push_back(command);
+    m_runOpen = false;
 }
 
 bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
@@ -142,6 +167,7 @@ bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
     group.inContent = false;
     group.stencil.clear();
     group.content.clear();
+    m_runOpen = false;
     Command command;
     command.order = m_order;
     command.kind = Command::Kind::Clip;
@@ -156,6 +182,7 @@ void Renderer::beginClipContent() {
     if (m_open.size() > 1) {
         m_groups[m_open.back()].inContent = true;
     }
+    m_runOpen = false;
 }
 
 void Renderer::endClip() {
@@ -164,6 +191,7 @@ void Renderer::endClip() {
         return;
     }
     m_open.pop_back();
+    m_runOpen = false;
 }
 
 // ---- replay
@@ -175,8 +203,7 @@ void Renderer::replay(std::vector<Command>& commands, bool ordered) {
     for (const Command& command : commands) {
         switch (command.kind) {
         case Command::Kind::Geometry:
-            batch(command.texture, command.blend, m_recVertices.data() + command.firstVertex, command.vertexCount,
-                  m_recIndices.data() + command.firstIndex, command.indexCount);
+            batch(command);
             break;
         case Command::Kind::Break:
             sendBatch();
@@ -197,31 +224,66 @@ void Renderer::replayClip(Group& group) {
     closeClip();
 }
 
-void Renderer::batch(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
-                     const uint16_t* indices, size_t indexCount) {
-    if (!m_vertices.empty() &&
-        (texture != m_texture || !(blend == m_blend) || m_vertices.size() + vertexCount > kMaxVertices)) {
+void Renderer::batch(const Command& command) {
+    if (m_batch != BatchMode::Empty && (command.texture != m_texture || !(command.blend == m_blend) ||
+                                        batchVertexCount() + command.vertexCount > kMaxVertices)) {
         sendBatch();
     }
-    m_texture = texture;
-    m_blend = blend;
-    auto base = static_cast<uint16_t>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), vertices, vertices + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) {
-        m_indices.push_back(static_cast<uint16_t>(base + indices[i]));
+    m_texture = command.texture;
+    m_blend = command.blend;
+    // Recorded order (the usual frame): the batch is a range of the stores, sent without a copy.
+    if (m_batch == BatchMode::Empty && command.runFirstVertex == command.firstVertex) {
+        m_batch = BatchMode::Direct;
+        m_direct = {command.firstVertex, command.vertexCount, command.firstIndex, command.indexCount};
+        return;
+    }
+    if (m_batch == BatchMode::Direct) {
+        if (command.firstVertex == m_direct.firstVertex + m_direct.vertexCount &&
+            command.firstIndex == m_direct.firstIndex + m_direct.indexCount &&
+            command.runFirstVertex == m_direct.firstVertex) {
+            m_direct.vertexCount += command.vertexCount;
+            m_direct.indexCount += command.indexCount;
+            return;
+        }
+        // Out of recorded order: continue as a copy. The range's indices already count from its start.
+        m_vertices.assign(m_recVertices.begin() + m_direct.firstVertex,
+                          m_recVertices.begin() + m_direct.firstVertex + m_direct.vertexCount);
+        m_indices.assign(m_recIndices.begin() + m_direct.firstIndex,
+                         m_recIndices.begin() + m_direct.firstIndex + m_direct.indexCount);
+    }
+    m_batch = BatchMode::Copied;
+    const auto base = static_cast<uint16_t>(m_vertices.size());
+    const auto bias = static_cast<uint16_t>(command.firstVertex - command.runFirstVertex);
+    const Vertex* vertices = m_recVertices.data() + command.firstVertex;
+    m_vertices.insert(m_vertices.end(), vertices, vertices + command.vertexCount);
+    const uint16_t* indices = m_recIndices.data() + command.firstIndex;
+    for (size_t i = 0; i < command.indexCount; ++i) {
+        m_indices.push_back(static_cast<uint16_t>(base + indices[i] - bias));
     }
 }
 
+size_t Renderer::batchVertexCount() const {
+    return m_batch == BatchMode::Direct ? m_direct.vertexCount : m_vertices.size();
+}
+
 void Renderer::sendBatch() {
-    if (m_indices.empty()) {
+    const BatchMode mode = m_batch;
+    m_batch = BatchMode::Empty;
+    size_t vertexCount = 0;
+    if (mode == BatchMode::Direct) {
+        vertexCount = m_direct.vertexCount;
+        submit(m_texture, m_blend, m_recVertices.data() + m_direct.firstVertex, vertexCount,
+               m_recIndices.data() + m_direct.firstIndex, m_direct.indexCount);
+    } else if (mode == BatchMode::Copied) {
+        vertexCount = m_vertices.size();
+        submit(m_texture, m_blend, m_vertices.data(), vertexCount, m_indices.data(), m_indices.size());
         m_vertices.clear();
+        m_indices.clear();
+    } else {
         return;
     }
-    submit(m_texture, m_blend, m_vertices.data(), m_vertices.size(), m_indices.data(), m_indices.size());
     ++m_drawCalls;
-    m_vertexCount += m_vertices.size();
-    m_vertices.clear();
-    m_indices.clear();
+    m_vertexCount += vertexCount;
 }
 
 bool Renderer::openClip(const ClipLevel& level) {

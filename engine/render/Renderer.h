@@ -127,6 +127,8 @@ private:
         uint32_t vertexCount = 0;
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
+        // Geometry: the stored indices count from this vertex of m_recVertices (the start of its run).
+        uint32_t runFirstVertex = 0;
     };
     struct Group {
         ClipLevel level;
@@ -138,8 +140,10 @@ private:
     [[nodiscard]] std::vector<Command>& recordingList();
     void replay(std::vector<Command>& commands, bool ordered);
     void replayClip(Group& group);
-    void batch(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
-               const uint16_t* indices, size_t indexCount);
+    void record(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+                const uint16_t* indices, size_t indexCount);
+    void batch(const Command& command);
+    [[nodiscard]] size_t batchVertexCount() const;
     void sendBatch();
     bool openClip(const ClipLevel& level);
     void clipContent();
@@ -158,8 +162,23 @@ private:
     std::vector<RefPtr<Texture>> m_heldTextures;
     float m_order = 0;
     int m_fixedOrder = 0;
+    // The run of geometry being recorded: same texture and blend, no break or clip step in between.
+    bool m_runOpen = false;
+    const Texture* m_runTexture = nullptr;
+    BlendFunc m_runBlend;
+    uint32_t m_runFirstVertex = 0;
 
-    // Replay.
+    // Replay. A batch is a range of the stores while the commands come in recorded order (Direct), and
+    // is copied into m_vertices and m_indices once they do not.
+    enum class BatchMode : uint8_t { Empty, Direct, Copied };
+    struct Range {
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    BatchMode m_batch = BatchMode::Empty;
+    Range m_direct;
     const Texture* m_texture = nullptr;
     BlendFunc m_blend;
     std::vector<Vertex> m_vertices;

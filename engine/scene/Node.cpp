@@ -266,11 +266,16 @@ void Node::setRotation(float degrees) {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    // Not cached: getContentSize is virtual and may change without a setter.
+    // Keyed on what it is made from, not on setters: getContentSize is virtual and may change without one.
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = m_position;
     if (m_ignoreAnchor) {
         origin += anchor;
+    }
+    TransformCache& cache = m_transformCache;
+    if (cache.valid && cache.origin == origin && cache.anchor == anchor && cache.rotation == m_rotation &&
+        cache.scaleX == m_scaleX && cache.scaleY == m_scaleY) {
+        return cache.transform;
     }
     AffineTransform t = AffineTransform::translation(origin.x, origin.y);
     if (m_rotation != 0) {
@@ -282,6 +287,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (anchor.x != 0 || anchor.y != 0) {
         t = t.concat(AffineTransform::translation(-anchor.x, -anchor.y));
     }
+    cache = {origin, anchor, m_rotation, m_scaleX, m_scaleY, true, t};
     return t;
 }
 

@@ -261,6 +261,17 @@ private:
     float m_scaleY = 1;
     float m_rotation = 0;
     bool m_visible = true;
+    // The last node-to-parent transform and what it was made from (a node that did not move costs a compare).
+    struct TransformCache {
+        Vec2 origin;
+        Vec2 anchor;
+        float rotation = 0;
+        float scaleX = 1;
+        float scaleY = 1;
+        bool valid = false;
+        AffineTransform transform;
+    };
+    mutable TransformCache m_transformCache;
 
     uint8_t m_realOpacity = 255;
     uint8_t m_displayedOpacity = 255;

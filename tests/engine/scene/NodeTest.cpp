@@ -267,21 +267,43 @@ TEST_F(NodeTest, ConvertsBetweenWorldAndNodeSpace) {
         {"rotated clockwise", {0, 0}, {0, 0}, false, 1, 1, 90, {10, 0}, {100, 40}},
         {"rotated about anchor", {0, 0}, {0.5f, 0.5f}, false, 1, 1, 90, {40, 10}, {100, 30}},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        Node* parent = Node::create();
-        parent->setPosition(100, 50);
-        Node* child = Node::create();
-        child->setContentSize({40, 20});
-        child->setAnchorPoint(c.anchor);
-        child->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
-        child->setPosition(c.position);
-        child->setScale(c.scaleX, c.scaleY);
-        child->setRotation(c.rotation);
-        parent->addChild(child);
-        EXPECT_TRUE(child->convertToWorldSpace(c.local).fuzzyEquals(c.world, 1e-3f));
-        EXPECT_TRUE(child->convertToNodeSpace(c.world).fuzzyEquals(c.local, 1e-3f));
+    // Each case on a fresh node, then all of them in turn on one node, which must follow every change.
+    Node* reused = Node::create();
+    reused->setContentSize({40, 20});
+    for (bool fresh : {true, false}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (fresh ? ", fresh node" : ", one node changed in turn"));
+            Node* parent = Node::create();
+            parent->setPosition(100, 50);
+            Node* child = fresh ? Node::create() : reused;
+            child->setContentSize({40, 20});
+            child->setAnchorPoint(c.anchor);
+            child->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+            child->setPosition(c.position);
+            child->setScale(c.scaleX, c.scaleY);
+            child->setRotation(c.rotation);
+            child->removeFromParent();
+            parent->addChild(child);
+            EXPECT_TRUE(child->convertToWorldSpace(c.local).fuzzyEquals(c.world, 1e-3f));
+            EXPECT_TRUE(child->convertToNodeSpace(c.world).fuzzyEquals(c.local, 1e-3f));
+        }
     }
+}
+
+TEST_F(NodeTest, TransformFollowsAContentSizeThatChangesWithoutASetter) {
+    // Like a label whose text measures anew: the size is computed, no setter runs.
+    class Measured : public Node {
+    public:
+        engine::Size size{40, 20};
+        [[nodiscard]] const engine::Size& getContentSize() const override { return size; }
+    };
+    engine::RefPtr<Measured> node(new Measured());
+    node->release();
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(100, 100);
+    EXPECT_TRUE(node->convertToWorldSpace({0, 0}).fuzzyEquals({80, 90}, 1e-4f));
+    node->size = {10, 10};
+    EXPECT_TRUE(node->convertToWorldSpace({0, 0}).fuzzyEquals({95, 95}, 1e-4f));
 }
 
 TEST_F(NodeTest, BoundingBoxIsInTheParentsSpace) {
