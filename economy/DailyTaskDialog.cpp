@@ -7,7 +7,8 @@ bool DailyTaskDialog::isReady() {
 }
 
 bool DailyTaskDialog::init() {
-    engine::logAt(engine::LogLevel::Warning, "DailyTaskDialog: the daily tasks are not in this build; it opens nothing");
+    engine::logAt(engine::LogLevel::Warning,
+                  "DailyTaskDialog: the daily tasks are not in this build; it opens nothing");
     return false;
 }
 

@@ -3,8 +3,8 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
 #include "framework/i18n/Localization.h"
@@ -116,8 +116,8 @@ void MenuDialog::makeContent() {
     bindButton(content, "btn_contact", [] {
         Stats::onEvent("Email_click");
         // Above the menu, which stays as it is.
-        if (tessera::show<tessera::FeedbackDialog>(static_cast<tessera::FeedbackHelperBase*>(FeedbackHelper::shared())) ==
-            nullptr) {
+        if (tessera::show<tessera::FeedbackDialog>(
+                static_cast<tessera::FeedbackHelperBase*>(FeedbackHelper::shared())) == nullptr) {
             engine::logAt(engine::LogLevel::Warning, "MenuDialog: the feedback form did not open");
         }
     });
@@ -261,10 +261,10 @@ void MenuDialog::tempHideDialog() {
 void MenuDialog::resumeDialog() {
     if (content != nullptr) {
         content->stopAllActions();
-        content->runAction(engine::Spawn::create(
-            engine::Sequence::create(engine::ScaleTo::create(0, 0.2f), engine::ScaleTo::create(0.16f, 1.15f),
-                                     engine::ScaleTo::create(0.16f, 1.0f)),
-            engine::FadeIn::create(0.3f)));
+        content->runAction(engine::Spawn::create(engine::Sequence::create(engine::ScaleTo::create(0, 0.2f),
+                                                                          engine::ScaleTo::create(0.16f, 1.15f),
+                                                                          engine::ScaleTo::create(0.16f, 1.0f)),
+                                                 engine::FadeIn::create(0.3f)));
     }
     stopAllActions();
     runAction(engine::FadeTo::create(0.15f, bgOpacity));

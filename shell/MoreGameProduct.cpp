@@ -43,8 +43,8 @@ Catalogue readCatalogue(const std::string& path) {
     const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
     const auto rows = doc.is_object() ? doc.find("products") : doc.end();
     if (!doc.is_object() || rows == doc.end() || !rows->is_array()) {
-        engine::logAt(engine::LogLevel::Error, "MoreGame: the catalogue %s has no \"products\" list; no product has a link",
-                      path.c_str());
+        engine::logAt(engine::LogLevel::Error,
+                      "MoreGame: the catalogue %s has no \"products\" list; no product has a link", path.c_str());
         return catalogue;
     }
     for (const nlohmann::json& row : *rows) {

@@ -12,7 +12,8 @@ bool FeedbackDialog::init(FeedbackHelperBase* /*config*/) {
     static bool logged = false;
     if (!logged) {
         logged = true;
-        engine::logAt(engine::LogLevel::Warning, "FeedbackDialog: the feedback form is not in this build; it opens nothing");
+        engine::logAt(engine::LogLevel::Warning,
+                      "FeedbackDialog: the feedback form is not in this build; it opens nothing");
     }
     return false;
 }

@@ -1,5 +1,7 @@
 // The in-game menu as a player meets it: switches, results, the tracking row, the sign row, red dots, and
 // hiding around the dialogs it opens.
+#include "shell/MenuDialog.h"
+
 #include "../DialogFixture.h"
 #include "../ShellStrings.h"
 #include "tests/support/JavaSide.h"
@@ -22,7 +24,6 @@
 #include "economy/Task.h"
 #include "shell/LanguageItem.h"
 #include "shell/LanguageList.h"
-#include "shell/MenuDialog.h"
 #include "shell/Sounds.h"
 #include "social/AccountStore.h"
 
@@ -33,8 +34,8 @@
 namespace {
 
 using nlohmann::json;
-using testing_jni::JavaSide;
 using tessera::FlatButton;
+using testing_jni::JavaSide;
 
 engine::SpriteFrame* frameNamed(const std::string& name) {
     return engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
@@ -336,7 +337,8 @@ TEST_F(MenuDialogTest, RedDotsFollowUnseenSkinsAndUnclaimedTasks) {
         bool unseenSkin;
         bool unclaimedTask;
     };
-    const Case kCases[] = {{"nothing new", false, false}, {"a new skin", true, false}, {"a finished task", false, true}};
+    const Case kCases[] = {
+        {"nothing new", false, false}, {"a new skin", true, false}, {"a finished task", false, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         if (c.unseenSkin) {
@@ -418,8 +420,8 @@ TEST_F(MenuDialogTest, AChildThatCannotOpenLeavesTheMenuShownAndTouchable) {
         results.clear();
         open();
         std::vector<std::string> lines;
-        const engine::LogSink previous = engine::setLogSink(
-            [&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+        const engine::LogSink previous =
+            engine::setLogSink([&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
         tapAndWait(menu, id);
         engine::setLogSink(previous);
         settle();

@@ -94,7 +94,8 @@ TEST_F(MoreGameTest, TheCatalogueHoldsEightProductsWithTheirReferrer) {
         SCOPED_TRACE(campaign);
         EXPECT_EQ(getMoreGameProductUrl(6, campaign), kMoreGameStoreUrl + "id=" + products.at(6).packageName +
                                                           "&referrer=utm_source%3Dappacross%26utm_medium%3Drecommend"
-                                                          "%26utm_campaign%3D" + campaign);
+                                                          "%26utm_campaign%3D" +
+                                                          campaign);
     }
     for (const int key : {-1, 8, 100}) {
         EXPECT_EQ(getProductPackageName(key), "") << key;
@@ -194,7 +195,12 @@ TEST_F(MoreGameTest, ABrokenCatalogueLogsOnceAndItsButtonsOpenNothing) {
     };
     const Case kCases[] = {
         {"file missing", [this] { resetMoreGameCatalogueForTesting(dir.path() + "absent.json"); }, "is missing", {}},
-        {"not a catalogue", [this] { useCatalogue(json::array({1, 2})); }, "has no \"products\" list", {}},
+        {"not a catalogue",
+         [this] {
+             useCatalogue(json::array({1, 2}));
+         },
+         "has no \"products\" list",
+         {}},
         {"a row without its package",
          [this, &noPackage] { useCatalogue(noPackage); },
          "product 6 has no package name",
@@ -204,12 +210,11 @@ TEST_F(MoreGameTest, ABrokenCatalogueLogsOnceAndItsButtonsOpenNothing) {
         SCOPED_TRACE(c.name);
         c.prepare();
         std::vector<std::string> lines;
-        const engine::LogSink previous = engine::setLogSink(
-            [&lines](engine::LogLevel level, const std::string& line) {
-                if (level >= engine::LogLevel::Error) {
-                    lines.push_back(line);
-                }
-            });
+        const engine::LogSink previous = engine::setLogSink([&lines](engine::LogLevel level, const std::string& line) {
+            if (level >= engine::LogLevel::Error) {
+                lines.push_back(line);
+            }
+        });
         EXPECT_EQ(getMoreGameProductUrl(6, "quillset_play"), "");
         EXPECT_EQ(getMoreGameProductUrl(6, "quillset_moregame"), "");
         engine::RefPtr<MoreGameDialog> dialog(tessera::show<MoreGameDialog>());
