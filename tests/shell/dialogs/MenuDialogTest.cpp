@@ -392,16 +392,17 @@ TEST_F(MenuDialogTest, ANewLanguageRebuildsTheSceneWithoutTheMenu) {
     ASSERT_EQ(menu->getParent(), before);
     tap(menu, "btn_lang");
     settle();
-    LanguageList* list = nullptr;
+    engine::RefPtr<LanguageList> list;
     for (engine::Node* child : before->getChildren()) {
-        list = list != nullptr ? list : dynamic_cast<LanguageList*>(child);
+        list = list ? list : engine::RefPtr<LanguageList>(dynamic_cast<LanguageList*>(child));
     }
     ASSERT_NE(list, nullptr);
+    LanguageItem* german = nullptr;
     for (const auto& [row, lang] : list->getRows()) {
-        if (lang == engine::LanguageType::German) {
-            harness.tapNode(row);
-        }
+        german = lang == engine::LanguageType::German ? row : german;
     }
+    ASSERT_NE(german, nullptr);
+    harness.tapNode(german);
     harness.step(engine::testing::Harness::kFrame, 3);
     settle();
     engine::Scene* after = engine::Director::shared()->getRunningScene();
