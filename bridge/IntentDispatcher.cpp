@@ -31,7 +31,8 @@ bool IntentDispatcherImpl::dispatchIntent(const std::string& url) {
 
 void IntentDispatcherImpl::processCachedUrl() {
     m_ready = true;
-    if (m_cachedUrl.empty()) return;
+    if (m_cachedUrl.empty())
+        return;
     // Cleared first: a handler may open a link that comes straight back here.
     const std::string url = std::exchange(m_cachedUrl, std::string());
     for (const auto& handler : m_handlers) {

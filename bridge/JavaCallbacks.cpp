@@ -76,9 +76,11 @@ jboolean toJava(bool value) {
 }
 
 bool shouldReportAdRevenueWithinNDays(const std::string& key, int days) {
-    if (days < Settings::getInt(Settings::kLoginDays, 0)) return false;
+    if (days < Settings::getInt(Settings::kLoginDays, 0))
+        return false;
     const std::string flag = kAdRevenueFlagPrefix + key;
-    if (Settings::getBool(flag, false)) return false;
+    if (Settings::getBool(flag, false))
+        return false;
     Settings::set(flag, true);
     return true;
 }
@@ -129,9 +131,8 @@ extern "C" JNIEXPORT jint JNICALL Java_com_vexlo_maple_Maple_getUserId(JNIEnv*, 
 
 extern "C" JNIEXPORT void JNICALL Java_com_vexlo_maple_Maple_trackFirebaseToken(JNIEnv* env, jclass, jstring token) {
     callback("trackFirebaseToken", [&] {
-        onMainThread("trackFirebaseToken", [pushToken = text(env, token)] {
-            tessera::UserInfoTracker::onReceivedFirebaseToken(pushToken);
-        });
+        onMainThread("trackFirebaseToken",
+                     [pushToken = text(env, token)] { tessera::UserInfoTracker::onReceivedFirebaseToken(pushToken); });
     });
 }
 
@@ -157,8 +158,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_vexlo_maple_Maple_onFacebookSignInRsp
                                                                                  jstring accessToken, jstring name,
                                                                                  jstring avatar) {
     callback("onFacebookSignInRsp", [&] {
-        onMainThread("onFacebookSignInRsp", [u = text(env, uid), t = text(env, accessToken), n = text(env, name),
-                                              a = text(env, avatar)] { AccountStore::shared()->onFacebookRsp(u, t, n, a); });
+        onMainThread("onFacebookSignInRsp",
+                     [u = text(env, uid), t = text(env, accessToken), n = text(env, name), a = text(env, avatar)] {
+                         AccountStore::shared()->onFacebookRsp(u, t, n, a);
+                     });
     });
 }
 
@@ -166,8 +169,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_vexlo_maple_Maple_onGoogleSignInRsp(J
                                                                                jstring idToken, jstring third,
                                                                                jstring fourth) {
     callback("onGoogleSignInRsp", [&] {
-        onMainThread("onGoogleSignInRsp", [f = text(env, first), t = text(env, idToken), th = text(env, third),
-                                            fo = text(env, fourth)] { AccountStore::shared()->onGoogleRsp(f, t, th, fo); });
+        onMainThread("onGoogleSignInRsp",
+                     [f = text(env, first), t = text(env, idToken), th = text(env, third), fo = text(env, fourth)] {
+                         AccountStore::shared()->onGoogleRsp(f, t, th, fo);
+                     });
     });
 }
 
@@ -196,9 +201,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_vexlo_maple_Maple_initThinkingUserPro
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vexlo_maple_Maple_reportMTEvent(JNIEnv* env, jclass, jstring name) {
-    callback("reportMTEvent", [&] {
-        onMainThread("reportMTEvent", [event = text(env, name)] { tessera::MTStats::onEvent(event); });
-    });
+    callback("reportMTEvent",
+             [&] { onMainThread("reportMTEvent", [event = text(env, name)] { tessera::MTStats::onEvent(event); }); });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vexlo_maple_Maple_reportMTEventWithParams(JNIEnv* env, jclass, jstring name,

@@ -32,7 +32,8 @@ void PushManager::scheduleDaily() {
     local.tm_min = 15;
     local.tm_isdst = -1;
     std::time_t at = engine::timezone::fromLocal(local);
-    if (at - now < kMinLead) at += kDay;
+    if (at - now < kMinLead)
+        at += kDay;
 
     const std::string key = "PUSH_DAILY_" + std::to_string(engine::randomInt(1, kDailyTexts));
     const std::string text = tessera::L_STR(key);

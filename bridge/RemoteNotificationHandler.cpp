@@ -62,7 +62,8 @@ bool RemoteNotificationHandler::handleIntent(const std::string& url) {
     }
 
     if (scheme == kOwnScheme) {
-        if (host == "b" && path.size() >= 2) redeem(path.substr(1));
+        if (host == "b" && path.size() >= 2)
+            redeem(path.substr(1));
         return false;
     }
     const std::vector<std::string> parts = splitPath(path);
@@ -72,6 +73,7 @@ bool RemoteNotificationHandler::handleIntent(const std::string& url) {
         }
         return true;
     }
-    if (parts.size() >= 3 && parts[1] == "b") redeem(parts[2]);
+    if (parts.size() >= 3 && parts[1] == "b")
+        redeem(parts[2]);
     return false;
 }

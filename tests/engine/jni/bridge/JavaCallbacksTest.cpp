@@ -1,3 +1,5 @@
+#include "bridge/JavaCallbacks.h"
+
 #include "tests/support/JavaSide.h"
 
 #include "engine/base/MainThread.h"
@@ -17,14 +19,13 @@
 
 #include "bridge/AdManager.h"
 #include "bridge/ImageEvents.h"
-#include "bridge/JavaCallbacks.h"
+#include "bridge/RemoteNotificationHandler.h"
 #include "bridge/RoutingKeys.h"
 #include "shell/BaseUrl.h"
 #include "shell/Settings.h"
 #include "social/AccountStore.h"
 
 #include <gtest/gtest.h>
-
 #include <jni.h>
 
 #include <algorithm>
@@ -62,7 +63,8 @@ template <typename Call> auto callRaw(const char* cls, const char* method, const
         env->ExceptionClear();
         ADD_FAILURE() << method << " raised a Java exception";
     }
-    if (found) env->DeleteLocalRef(found);
+    if (found)
+        env->DeleteLocalRef(found);
     return result;
 }
 
@@ -73,7 +75,8 @@ bool adjustTokenIsNull(const std::string& name) {
                        jstring arg = JniHelper::newString(env, name);
                        auto result = static_cast<jstring>(env->CallStaticObjectMethod(cls, id, arg));
                        const bool isNull = result == nullptr;
-                       if (result) env->DeleteLocalRef(result);
+                       if (result)
+                           env->DeleteLocalRef(result);
                        env->DeleteLocalRef(arg);
                        return isNull;
                    });
@@ -92,7 +95,8 @@ protected:
     void SetUp() override {
         Settings::clearAllData();
         JavaSide::setConfig(json::object());
-        for (int i = 0; i < 3; ++i) JavaSide::runFrame(); // whatever the Java side still had queued
+        for (int i = 0; i < 3; ++i)
+            JavaSide::runFrame(); // whatever the Java side still had queued
         JavaSide::takeCalls();
     }
     void TearDown() override {
@@ -108,7 +112,8 @@ protected:
             event, [onEvent](engine::EventCustom* e) { onEvent(e->getUserData()); }));
     }
     ~JavaCallbacksTest() override {
-        for (auto* listener : m_listeners) engine::Director::shared()->getEventDispatcher()->removeEventListener(listener);
+        for (auto* listener : m_listeners)
+            engine::Director::shared()->getEventDispatcher()->removeEventListener(listener);
     }
 
     LogCapture log;
@@ -123,7 +128,8 @@ TEST(JavaCallbacksRegistration, EveryDeclaredNativeOfTheFourClassesIsBound) {
     const std::vector<std::pair<std::string, int>> expected = {
         {kMaple, 19}, {kAdProvider, 8}, {kOpenAd, 2}, {kMapleAds, 3}};
     std::vector<std::pair<std::string, int>> bound;
-    for (const std::string& cls : javaCallbackClasses()) bound.emplace_back(cls, engine::JvmHost::registerExportedNatives(cls));
+    for (const std::string& cls : javaCallbackClasses())
+        bound.emplace_back(cls, engine::JvmHost::registerExportedNatives(cls));
     EXPECT_EQ(bound, expected);
 }
 
@@ -137,20 +143,23 @@ TEST_F(JavaCallbacksTest, EveryNativeAnswersFromJava) {
     const char* adjustToken = getAdjustKey("Level_clear_10");
     ASSERT_NE(adjustToken, nullptr);
     const Case kCases[] = {
-        {"isMusicOn after music is stored off", [] { return json(JniHelper::callStaticBooleanMethod(kMaple, "isMusicOn")); },
-         false},
-        {"getUserToken without an account", [] { return json(JniHelper::callStaticStringMethod(kMaple, "getUserToken")); },
-         ""},
+        {"isMusicOn after music is stored off",
+         [] { return json(JniHelper::callStaticBooleanMethod(kMaple, "isMusicOn")); }, false},
+        {"getUserToken without an account",
+         [] { return json(JniHelper::callStaticStringMethod(kMaple, "getUserToken")); }, ""},
         {"getUserId", [] { return json(JniHelper::callStaticIntMethod(kMaple, "getUserId")); },
          AccountStore::shared()->getAccountId()},
         {"getAdjustEventToken with a token",
-         [] { return json(JniHelper::callStaticStringMethod(kMaple, "getAdjustEventToken", std::string("Level_clear_10"))); },
+         [] {
+             return json(
+                 JniHelper::callStaticStringMethod(kMaple, "getAdjustEventToken", std::string("Level_clear_10")));
+         },
          adjustToken},
         {"getAdjustEventToken without one is null", [] { return json(adjustTokenIsNull("Level_clear_15")); }, true},
         {"getPrivacyUrl", [] { return json(JniHelper::callStaticStringMethod(kMaple, "getPrivacyUrl")); },
          tessera::kPrivacyUrl},
-        {"shouldReportFacebook", [] { return json(JniHelper::callStaticBooleanMethod(kMaple, "shouldReportFacebook")); },
-         false},
+        {"shouldReportFacebook",
+         [] { return json(JniHelper::callStaticBooleanMethod(kMaple, "shouldReportFacebook")); }, false},
         {"isRewardAd 7", [] { return json(JniHelper::callStaticBooleanMethod(kAdProvider, "isRewardAd", int32_t{7})); },
          false},
         {"isRewardAd 8", [] { return json(JniHelper::callStaticBooleanMethod(kAdProvider, "isRewardAd", int32_t{8})); },
@@ -248,7 +257,10 @@ TEST_F(JavaCallbacksTest, AdRevenueMilestonesAnswerOncePerKeyEarlyInThePlayersLi
         {"on the last allowed day", 3, {{"x", 3}}, {true}, {"adrev_x"}},
         {"4 login days: too late", 4, {{"x", 3}}, {false}, {}},
         {"keys are apart", 1, {{"x", 3}, {"y", 3}, {"x", 5}}, {true, true, false}, {"adrev_x", "adrev_y"}},
-        {"a key of the game's own settings", 1, {{"cheating", 3}, {"first", 3}}, {true, true},
+        {"a key of the game's own settings",
+         1,
+         {{"cheating", 3}, {"first", 3}},
+         {true, true},
          {"adrev_cheating", "adrev_first"}},
     };
     for (const Case& c : kCases) {
@@ -257,11 +269,13 @@ TEST_F(JavaCallbacksTest, AdRevenueMilestonesAnswerOncePerKeyEarlyInThePlayersLi
         Settings::set(Settings::kLoginDays, c.loginDays);
         std::vector<bool> answers;
         for (const auto& [key, days] : c.calls) {
-            answers.push_back(JniHelper::callStaticBooleanMethod(kMaple, "shouldReportAdRevenueWithinNDays", key, days));
+            answers.push_back(
+                JniHelper::callStaticBooleanMethod(kMaple, "shouldReportAdRevenueWithinNDays", key, days));
         }
         EXPECT_EQ(answers, c.answers);
         for (const std::string key : {"x", "y", "cheating", "first"}) {
-            const bool stored = std::find(c.storedKeys.begin(), c.storedKeys.end(), "adrev_" + key) != c.storedKeys.end();
+            const bool stored =
+                std::find(c.storedKeys.begin(), c.storedKeys.end(), "adrev_" + key) != c.storedKeys.end();
             EXPECT_EQ(Settings::getBool("adrev_" + key, false), stored) << key;
             EXPECT_EQ(Settings::getString(key), "") << key << " itself is untouched";
         }
@@ -280,13 +294,14 @@ protected:
     }
 
     void report(const std::string& text) { JniHelper::callStaticVoidMethod(kMaple, "reportInstallReferrer", text); }
-    [[nodiscard]] static bool reported() { return JniHelper::callStaticBooleanMethod(kMaple, "isInstallReferrerReported"); }
+    [[nodiscard]] static bool reported() {
+        return JniHelper::callStaticBooleanMethod(kMaple, "isInstallReferrerReported");
+    }
     /// Runs the main thread until the request's answer was handled.
     void settle(size_t requests) {
         ASSERT_TRUE(server.waitForRequests(requests));
-        ASSERT_TRUE(engine::testing::runMainThreadUntil([&] {
-            return Settings::getBool(kInstallReferrerReportedKey, false) || log.contains("did not take it");
-        }));
+        ASSERT_TRUE(engine::testing::runMainThreadUntil(
+            [&] { return Settings::getBool(kInstallReferrerReportedKey, false) || log.contains("did not take it"); }));
     }
 
     LoopbackServer server;
@@ -359,4 +374,10 @@ TEST_F(InstallReferrerTest, TheDesktopJavaSideReportsOnceAcrossRuns) {
     settle(1);
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(startRun(), json::array({"isInstallReferrerReported"})) << "the second run reports nothing";
+}
+
+TEST_F(JavaCallbacksTest, TheUpdateLinkIsTakenAlsoWithoutASceneToShowItOn) {
+    ASSERT_EQ(engine::Director::shared()->getRunningScene(), nullptr);
+    EXPECT_TRUE(RemoteNotificationHandler().handleIntent("https://game.example/openMarket"));
+    EXPECT_TRUE(log.contains("no scene for the update prompt"));
 }
