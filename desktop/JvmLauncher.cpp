@@ -4,6 +4,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/jni/JvmHost.h"
 
+#include "bridge/JavaCallbacks.h"
+
 namespace desktop {
 
 bool startJavaSide(const std::string& configPath) {
@@ -13,8 +15,7 @@ bool startJavaSide(const std::string& configPath) {
     engine::JvmConfig jvm;
     jvm.classPath = {TESSERA_MAPLE_JAR};
     jvm.options = {"-Dmaple.config=" + config, "-Dmaple.resourceRoot=" + files.fullPathForFilename(".")};
-    jvm.nativeClasses = {"com/vexlo/maple/Maple", "com/vexlo/ad/AdProvider", "com/vexlo/ad/OpenAd",
-                         "com/vexlo/ad/MapleAds"};
+    jvm.nativeClasses = javaCallbackClasses();
     if (!engine::JvmHost::start(jvm)) return false;
     engine::log("tessera-desktop: Java side started (%s)", config.c_str());
     return true;

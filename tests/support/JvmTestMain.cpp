@@ -1,15 +1,19 @@
-// The one main of the JVM test binaries: an embedded JVM with the desktop Java side under CheckJNI.
-// A binary may add jars (TESSERA_EXTRA_JAR) and classes whose natives the executable exports
-// (TESSERA_NATIVE_CLASS).
+// The one main of the JVM test binaries: an embedded JVM with the desktop Java side under CheckJNI and the
+// library's own natives registered. A binary may add jars (TESSERA_EXTRA_JAR) and further classes whose natives
+// its sources export (TESSERA_NATIVE_CLASSES, separated by ':').
 #include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
 #include "engine/jni/JvmHost.h"
 #include "engine/testing/TempDir.h"
 
+#include "bridge/JavaCallbacks.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv) {
     engine::mainthread::markMainThread();
@@ -23,8 +27,13 @@ int main(int argc, char** argv) {
     config.classPath.push_back(TESSERA_EXTRA_JAR);
 #endif
     config.options = {"-Xcheck:jni", "-Dmaple.resourceRoot=" TESSERA_SOURCE_DIR "/resources"};
-#ifdef TESSERA_NATIVE_CLASS
-    config.nativeClasses = {TESSERA_NATIVE_CLASS};
+    config.nativeClasses = javaCallbackClasses();
+#ifdef TESSERA_NATIVE_CLASSES
+    for (std::string_view rest = TESSERA_NATIVE_CLASSES; !rest.empty();) {
+        const size_t colon = std::min(rest.find(':'), rest.size());
+        config.nativeClasses.emplace_back(rest.substr(0, colon));
+        rest.remove_prefix(std::min(colon + 1, rest.size()));
+    }
 #endif
     if (!engine::JvmHost::start(config)) {
         std::fprintf(stderr, "%s: the JVM did not start\n", argv[0]);

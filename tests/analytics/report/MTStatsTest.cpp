@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
 
+#include "engine/jni/JniHelper.h"
+
 #include "analytics/Stats.h"
 
 #include <algorithm>
@@ -115,6 +117,19 @@ TEST_F(MTStatsTest, TheKeyRuleKeepsGamesNotificationsLevelsAndRevives) {
     }
     settleQueues();
     EXPECT_EQ(typesOf(batchIn(statsFile())), expected);
+}
+
+TEST_F(MTStatsTest, TheJavaSidesEventsArriveThroughTheLibrarysNatives) {
+    setToken("");
+    const std::string name = "Game_caf\xC3\xA9_\xF0\x9F\x98\x80";
+    engine::JniHelper::callStaticVoidMethod("com/vexlo/maple/Maple", "reportMTEvent", name);
+    engine::JniHelper::callStaticVoidMethod("com/vexlo/maple/Maple", "reportMTEventWithParams", std::string("Game_p"),
+                                            std::string(R"({"a":1})"));
+    settleQueues();
+    const json events = batchIn(statsFile())["events"];
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["eventType"], name) << "an emoji survives the crossing";
+    EXPECT_EQ(events[1]["params"], json({{"a", 1}}));
 }
 
 TEST_F(MTStatsTest, ParameterTextFromTheJavaSideThatIsNotJsonKeepsTheEventWithoutParams) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tests/support/AdNatives.h"
 #include "tests/support/JavaSide.h"
 
 #include "engine/base/Clock.h"
@@ -37,13 +36,11 @@ inline nlohmann::json desktopAds() {
 }
 
 /// A running scene on a fresh folder with the game's pictures and strings, fresh settings and coins, the
-/// desktop Java side answering through the forwarding natives, and the wall clock pinned at a time of its
+/// desktop Java side answering through the library's natives, and the wall clock pinned at a time of its
 /// own far after every earlier test's (the ad managers live for the whole process and keep their last ad
 /// time).
 class AdsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::registerAdNatives()); }
-
     void SetUp() override {
         m_savedPaths = engine::FileUtils::shared().getSearchPaths();
         engine::FileUtils::shared().setSearchPaths({TESSERA_BUILD_RESOURCE_DIR "/", TESSERA_SOURCE_DIR "/resources/"});

@@ -1,5 +1,6 @@
 #include "tests/support/JavaSide.h"
 
+#include "bridge/JavaCallbacks.h"
 #include "bridge/Maple.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/jni/JvmHost.h"
@@ -42,8 +43,13 @@ std::vector<std::string> runFrames(int frames) {
 } // namespace
 
 // The Java side's scripted answers, delivered through natives that this test registers in place of the
-// library's ones.
+// library's ones; the library's are bound again when it ends.
 TEST(JavaScriptsTest, ScriptedOutcomesArriveOneStepPerFrame) {
+    struct RebindLibraryNatives {
+        ~RebindLibraryNatives() {
+            for (const std::string& cls : javaCallbackClasses()) engine::JvmHost::registerExportedNatives(cls);
+        }
+    } rebind;
     ASSERT_TRUE(engine::JvmHost::registerNatives(
         "com/vexlo/ad/AdProvider",
         {{"onRewardAdStarted", "()V", reinterpret_cast<void*>(&record<kStarted>)},

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tests/support/JavaSide.h"
-#include "tests/support/SignInNatives.h"
 
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
@@ -53,7 +52,6 @@ public:
             m_dir = std::make_unique<engine::testing::TempDir>();
         }
         kAvatarBaseUrl = kAvatarBase;
-        ASSERT_TRUE(testsupport::registerSignInNatives());
     }
     void TearDown() override {
         engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);

@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 
+#include "engine/jni/JniHelper.h"
 #include "engine/net/HttpRequest.h"
 
 #include "shell/Settings.h"
@@ -107,6 +108,9 @@ TEST_F(AccountTest, RegistrationPostsTheDeviceAndWritesTheRecord) {
     EXPECT_EQ(readBytes(getAccountFile()), golden);
     EXPECT_EQ(AccountStore::shared()->getToken(), "tok-reg");
     EXPECT_EQ(AccountStore::shared()->getAccountId(), 7);
+    // What the Java side reads through the library's natives.
+    EXPECT_EQ(engine::JniHelper::callStaticStringMethod("com/vexlo/maple/Maple", "getUserToken"), "tok-reg");
+    EXPECT_EQ(engine::JniHelper::callStaticIntMethod("com/vexlo/maple/Maple", "getUserId"), 7);
     EXPECT_EQ(m_listener.calls, 0);
 
     // Registered: the next call answers at once and sends nothing.

@@ -49,7 +49,7 @@ protected:
         m_server->setReply("/api/accountData/force", LoopbackReply::make(200, "{}"));
     }
 
-    /// Binds the current guest through the Google stand-in native and waits for the download's end.
+    /// Binds the current guest through the Google sign-in native and waits for the download's end.
     void signInWithGoogle() {
         testing_jni::JavaSide::set("signIn.google", {{"uid", "g-1"}, {"token", "id-token-1"}});
         const int before = m_listener.calls;

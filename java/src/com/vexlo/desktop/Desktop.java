@@ -46,9 +46,30 @@ public final class Desktop {
                 System.err.println("maple: " + e.getMessage());
             }
         }
-        // What the app does by itself once it runs: hand over the install referrer, show the open ad.
+        scheduleStartOfRun();
+    }
+
+    /**
+     * What the app does by itself once it runs, on the next frame, as the configuration then scripts it: the
+     * analytics SDK's user properties ("thinkingUserProperties": true), the install referrer, the push token
+     * ("pushToken"), the analytics id ("analyticsId": true), the open ad and a deep link ("deepLink": {"url",
+     * "frame"}, delivered on that frame from now). Runs once at start; tests call it again for a new run.
+     */
+    public static void scheduleStartOfRun() {
+        schedule(1, "thinking user properties", com.vexlo.maple.Maple::initThinkingUserPropertiesIfScripted);
         schedule(1, "install referrer", com.vexlo.maple.Maple::reportInstallReferrerIfScripted);
+        schedule(1, "push token", com.vexlo.maple.Maple::trackFirebaseTokenIfScripted);
+        schedule(1, "analytics id", com.vexlo.maple.Maple::trackFirebaseAnalyticsIdIfScripted);
         schedule(1, "open ad", com.vexlo.ad.OpenAd::showIfScripted);
+        Object link = get("deepLink");
+        if (link instanceof Map && ((Map<?, ?>) link).get("url") instanceof String) {
+            final String url = (String) ((Map<?, ?>) link).get("url");
+            Object at = ((Map<?, ?>) link).get("frame");
+            schedule(at instanceof Number ? ((Number) at).intValue() : 1, "deep link", () -> {
+                record("openUrl", url);
+                com.vexlo.maple.Maple.openUrl(url);
+            });
+        }
     }
 
     private Desktop() {}

@@ -203,7 +203,32 @@ public final class Maple {
     public static void reportInstallReferrerIfScripted() {
         Object referrer = Desktop.get("installReferrer");
         if (!(referrer instanceof Map)) return;
-        if (!isInstallReferrerReported()) reportInstallReferrer(Json.write(referrer));
+        Desktop.record("isInstallReferrerReported");
+        if (isInstallReferrerReported()) return;
+        Desktop.record("reportInstallReferrer");
+        reportInstallReferrer(Json.write(referrer));
+    }
+
+    /** Script "thinkingUserProperties": true. */
+    public static void initThinkingUserPropertiesIfScripted() {
+        if (!Desktop.getBool("thinkingUserProperties")) return;
+        Desktop.record("initThinkingUserProperties");
+        initThinkingUserProperties();
+    }
+
+    /** Script "pushToken": the token the messaging service hands out (not recorded: it is a credential). */
+    public static void trackFirebaseTokenIfScripted() {
+        String token = Desktop.getString("pushToken");
+        if (token.isEmpty()) return;
+        Desktop.record("trackFirebaseToken");
+        trackFirebaseToken(token);
+    }
+
+    /** Script "analyticsId": true once the analytics SDK has its id. */
+    public static void trackFirebaseAnalyticsIdIfScripted() {
+        if (!Desktop.getBool("analyticsId")) return;
+        Desktop.record("trackFirebaseAnalyticsId");
+        trackFirebaseAnalyticsId();
     }
 
     // ---- natives of the library ----

@@ -1,0 +1,7 @@
+#include "bridge/DeeplinkHelper.h"
+
+#include "bridge/IntentDispatcher.h"
+
+bool DeeplinkHelper::open(const std::string& url) {
+    return IntentDispatcher::dispatchIntent(url);
+}
