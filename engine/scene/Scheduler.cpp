@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -145,8 +146,17 @@ void Scheduler::compact() {
     if (m_updating > 0 || !m_needsCompact) {
         return;
     }
-    std::erase_if(m_timers, [](const auto& t) { return t->dead; });
-    std::erase_if(m_updates, [](const auto& u) { return u->dead; });
+    // The dead leave both lists before any is destroyed: a callback's captures may hold the last reference to
+    // a node, whose destructor unschedules (and compacts) again.
+    const auto splitOff = [](auto& list) {
+        const auto firstDead = std::stable_partition(list.begin(), list.end(), [](const auto& e) { return !e->dead; });
+        std::remove_reference_t<decltype(list)> dead(std::make_move_iterator(firstDead),
+                                                     std::make_move_iterator(list.end()));
+        list.erase(firstDead, list.end());
+        return dead;
+    };
+    const auto deadTimers = splitOff(m_timers);
+    const auto deadUpdates = splitOff(m_updates);
     m_needsCompact = false;
 }
 

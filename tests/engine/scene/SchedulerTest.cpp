@@ -156,3 +156,24 @@ TEST_F(SchedulerTest, DestroyedTargetLeavesNoTimer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, AOneShotHoldingTheLastReferenceToANodeWithTimersIsFreedSafely) {
+    // The held node has timers of its own: its destructor unschedules them while the spent one-shot goes.
+    engine::RefPtr<Node> held(Node::create());
+    int heldFired = 0;
+    held->schedule([&heldFired](float) { ++heldFired; }, 0.5f, "own");
+    int fired = 0;
+    node->scheduleOnce([keep = held, &fired](float) { ++fired; }, 0.1f, "once");
+    held = nullptr;
+    harness.advance(0.3f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(heldFired, 0);
+    // The scheduler still works afterwards.
+    node->scheduleOnce([&fired](float) { ++fired; }, 0.1f, "again");
+    harness.advance(0.3f);
+    EXPECT_EQ(fired, 2);
+}
+
+} // namespace
