@@ -24,6 +24,9 @@ class EconomyDialogTest : public shelltest::SheetsDialogTest {
 protected:
     static constexpr int64_t kWednesdayNoonMs = 1710331200000;
 
+    explicit EconomyDialogTest(engine::testing::Harness::Backend backend = engine::testing::Harness::Backend::None)
+        : SheetsDialogTest(backend) {}
+
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         m_oldTz = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
