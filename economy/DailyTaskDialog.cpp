@@ -104,8 +104,8 @@ void DailyTaskDialog::updateTime() {
     schedule([this](float dt) { update(dt); }, kTick, kTimeKey);
     update(0);
     if (auto* caption = tessera::findChildById<engine::Label>(content, "time_desc")) {
-        caption->setString(tessera::L_STR(DailyTaskManager::shared()->isAllTaskFinished() ? "Next Daily Task Releases in"
-                                                                                          : "Time Left"));
+        caption->setString(tessera::L_STR(
+            DailyTaskManager::shared()->isAllTaskFinished() ? "Next Daily Task Releases in" : "Time Left"));
     }
 }
 

@@ -42,10 +42,12 @@ nlohmann::json rowParams(const Task& task) {
     const int goal = task.data.goal;
     const int done = std::min(task.progress, goal);
     char percent[32];
-    std::snprintf(percent, sizeof percent, "%f", goal > 0 ? static_cast<float>(done) / static_cast<float>(goal) * 100.0f : 100.0f);
+    std::snprintf(percent, sizeof percent, "%f",
+                  goal > 0 ? static_cast<float>(done) / static_cast<float>(goal) * 100.0f : 100.0f);
     params["icon"] = dailyTaskRewardIcon(task);
     params["amount"] = "+" + std::to_string(task.data.rewardAmount);
-    params["desc"] = getDailyTaskDesc(task.index).empty() ? std::string() : tessera::formatLocalized(descKey(task), {goal});
+    params["desc"] =
+        getDailyTaskDesc(task.index).empty() ? std::string() : tessera::formatLocalized(descKey(task), {goal});
     params["percent"] = percent;
     params["label_progress"] = std::to_string(done) + " / " + std::to_string(goal);
     return params;
@@ -54,8 +56,7 @@ nlohmann::json rowParams(const Task& task) {
 } // namespace
 
 std::string dailyTaskRewardIcon(const Task& task) {
-    return task.data.rewardItem == kRotate ? "daily_task/icon_rotate.png"
-                                                                              : "daily_task/icon_coin.png";
+    return task.data.rewardItem == kRotate ? "daily_task/icon_rotate.png" : "daily_task/icon_coin.png";
 }
 
 bool TaskCell::init(Task* task) {

@@ -91,9 +91,8 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
     update->priority = priority;
     update->sequence = m_nextSequence++;
     // Keep sorted by priority, then by order of scheduling.
-    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), update, [](const auto& a, const auto& b) {
-        return a->priority < b->priority;
-    });
+    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), update,
+                                [](const auto& a, const auto& b) { return a->priority < b->priority; });
     m_updates.insert(pos, update);
     if (paused) {
         m_paused.insert(target);
@@ -136,11 +135,17 @@ void Scheduler::unscheduleAll() {
     compact();
 }
 
-void Scheduler::pauseTarget(void* target) { m_paused.insert(target); }
+void Scheduler::pauseTarget(void* target) {
+    m_paused.insert(target);
+}
 
-void Scheduler::resumeTarget(void* target) { m_paused.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    m_paused.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return m_paused.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return m_paused.count(target) != 0;
+}
 
 void Scheduler::compact() {
     if (m_updating > 0 || !m_needsCompact) {

@@ -34,6 +34,14 @@ protected:
         }
     }
 
+    void TearDown() override {
+        // The level unlocks skins: the next test starts at the fixture's level 1 in the default skin.
+        LevelManager::shared()->curLevel = 1;
+        GameSceneTest::TearDown();
+        SkinManager::shared()->clearData();
+        SkinManager::shared()->setPermanent(SkinManager::shared()->getDefaultSkin());
+    }
+
     /// The card of skin `id`, its row scrolled into view.
     SkinCard* cardOf(SkinListDialog* dialog, int id) {
         tessera::TableView* view = nullptr;
@@ -61,7 +69,8 @@ TEST_F(EconomyDialogsOnGameTest, ChoosingTheWoodSkinRebuildsTheGameWithItsBoardA
     for (int i = 0; i < 100; ++i) {
         flags.push_back(std::find(filled.begin(), filled.end(), i) != filled.end());
     }
-    writeState({{"csc", 140}, {"fid", flags}, {"shd", json::array({{{"pos", 0}, {"dec", 1}, {"spe", 0}, {"raw", "1"}}})}});
+    writeState(
+        {{"csc", 140}, {"fid", flags}, {"shd", json::array({{{"pos", 0}, {"dec", 1}, {"spe", 0}, {"raw", "1"}}})}});
     LevelManager::shared()->curLevel = 5;
     SkinManager::shared()->checkNewSkins();
     GameScene* before = enter();

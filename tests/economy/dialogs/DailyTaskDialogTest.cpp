@@ -1,5 +1,6 @@
-#include "EconomyDialogFixture.h"
+#include "economy/DailyTaskDialog.h"
 
+#include "EconomyDialogFixture.h"
 #include "tests/shell/ShellStrings.h"
 
 #include "engine/base/RefPtr.h"
@@ -16,7 +17,6 @@
 #include "framework/widgets/FlatButton.h"
 
 #include "economy/CoinManager.h"
-#include "economy/DailyTaskDialog.h"
 #include "economy/TaskCell.h"
 #include "shell/Settings.h"
 
@@ -202,8 +202,7 @@ TEST_F(DailyTaskDialogTest, OpeningDealsAStaleSetAgainAndRecordsTheVisit) {
     EXPECT_EQ(node<tessera::FlatButton>(row(dialog, 0), "btn_claim")->getLabel()->getString(), "CLAIM");
     const std::vector<std::string> events = takeEventNames();
     EXPECT_NE(std::find(events.begin(), events.end(), "Daily_task_show"), events.end());
-    EXPECT_EQ(Settings::getInt(Settings::kLastViewDailyTask, 0),
-              static_cast<int>(engine::wallclock::now()));
+    EXPECT_EQ(Settings::getInt(Settings::kLastViewDailyTask, 0), static_cast<int>(engine::wallclock::now()));
 }
 
 TEST_F(DailyTaskDialogTest, TheListStartsAtTheFirstUnclaimedRowOrAtTheTopWhenAllAreClaimed) {
@@ -290,8 +289,8 @@ TEST_F(DailyTaskDialogTest, ClaimingPaysWipesInTheCheckMarkAndScrollsToTheNextRo
     // The icon handed to the flight: a copy of "icon" in its place (no classic scene to fly to here).
     engine::Sprite* flying = nullptr;
     for (engine::Node* child : iconParent->getChildren()) {
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite != nullptr && sprite != icon &&
-                                                               sprite->getTextureRect() == icon->getTextureRect()) {
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            sprite != nullptr && sprite != icon && sprite->getTextureRect() == icon->getTextureRect()) {
             flying = sprite;
         }
     }

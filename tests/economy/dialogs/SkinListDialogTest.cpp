@@ -1,3 +1,5 @@
+#include "economy/SkinListDialog.h"
+
 #include "EconomyDialogFixture.h"
 
 #include "engine/base/RefPtr.h"
@@ -20,7 +22,6 @@
 #include "bridge/AdManager.h"
 #include "classic/LevelManager.h"
 #include "economy/SkinCard.h"
-#include "economy/SkinListDialog.h"
 #include "economy/SkinManager.h"
 #include "economy/detail/SkinManagerTesting.h"
 
@@ -416,8 +417,8 @@ TEST_F(SkinListDialogTest, AStateThatRebuildsNothingKeepsTheRunningScene) {
 TEST_F(SkinListDialogTest, PressedCardsDim) {
     SkinListDialog* dialog = open();
     SkinCard* card = cardsOf(dialog, 0)[0].card;
-    const engine::Vec2 centre = card->convertToWorldSpace(
-        {card->getContentSize().width / 2, card->getContentSize().height / 2 + 40});
+    const engine::Vec2 centre =
+        card->convertToWorldSpace({card->getContentSize().width / 2, card->getContentSize().height / 2 + 40});
     harness.touchDown(centre);
     harness.step();
     EXPECT_EQ(card->getOpacity(), 153);
