@@ -7,22 +7,26 @@ class Label;
 }
 
 /// The day's six tasks, one row each with its reward, progress and claim button, and the time left in the set.
-///
-/// Not built in this version: init logs and fails, so show<> and create<> give null and nothing opens.
+/// Opened by the menu; reports 0 when closed. Main thread only.
 class DailyTaskDialog : public tessera::DialogBase {
 public:
-    /// Always false.
+    /// Always false: nothing opens the dialog by itself.
     static bool isReady();
 
     using tessera::DialogBase::init;
-    /// False in this version.
+    /// Deals a new set first when the day changed, then builds the content.
     bool init() override;
     void makeContent() override;
+    /// Shows the time left until the next local midnight.
     void update(float dt) override;
 
+    /// One row per task of the day; the list starts at the first unclaimed row.
     void reloadListView();
+    /// Restarts the once-a-second countdown and sets its caption.
     void updateTime();
+    /// The frame without the tracking row: 658 x 760, the list 592 x 510.
     void restoreContent();
+    /// Makes room for the tracking row: 128 taller, the list 74 shorter.
     void showAllowTrackingContent();
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -90,9 +91,8 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
     update->priority = priority;
     update->sequence = m_nextSequence++;
     // Keep sorted by priority, then by order of scheduling.
-    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), update, [](const auto& a, const auto& b) {
-        return a->priority < b->priority;
-    });
+    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), update,
+                                [](const auto& a, const auto& b) { return a->priority < b->priority; });
     m_updates.insert(pos, update);
     if (paused) {
         m_paused.insert(target);
@@ -135,18 +135,33 @@ void Scheduler::unscheduleAll() {
     compact();
 }
 
-void Scheduler::pauseTarget(void* target) { m_paused.insert(target); }
+void Scheduler::pauseTarget(void* target) {
+    m_paused.insert(target);
+}
 
-void Scheduler::resumeTarget(void* target) { m_paused.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    m_paused.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return m_paused.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return m_paused.count(target) != 0;
+}
 
 void Scheduler::compact() {
     if (m_updating > 0 || !m_needsCompact) {
         return;
     }
-    std::erase_if(m_timers, [](const auto& t) { return t->dead; });
-    std::erase_if(m_updates, [](const auto& u) { return u->dead; });
+    // The dead leave both lists before any is destroyed: a callback's captures may hold the last reference to
+    // a node, whose destructor unschedules (and compacts) again.
+    const auto splitOff = [](auto& list) {
+        const auto firstDead = std::stable_partition(list.begin(), list.end(), [](const auto& e) { return !e->dead; });
+        std::remove_reference_t<decltype(list)> dead(std::make_move_iterator(firstDead),
+                                                     std::make_move_iterator(list.end()));
+        list.erase(firstDead, list.end());
+        return dead;
+    };
+    const auto deadTimers = splitOff(m_timers);
+    const auto deadUpdates = splitOff(m_updates);
     m_needsCompact = false;
 }
 

@@ -87,8 +87,16 @@ TEST_F(ChristmasDialogTest, BuildingItCountsTheShowingWhateverThePlayerTaps) {
         settle();
         EXPECT_EQ(dialog->getParent(), nullptr) << "closed";
         EXPECT_EQ(Settings::getInt(Settings::kSkinChristmasCount, 0), 2) << "counted once";
+        size_t lists = 0;
         for (engine::Node* child : scene->getChildren()) {
-            EXPECT_EQ(dynamic_cast<SkinListDialog*>(child), nullptr) << "the skin list is not in this build";
+            lists += dynamic_cast<SkinListDialog*>(child) != nullptr ? 1u : 0u;
+        }
+        EXPECT_EQ(lists, std::string(button) == "btn_try" ? 1u : 0u) << "\"btn_try\" opens the skin list";
+        for (engine::Node* child : scene->getChildren()) {
+            if (dynamic_cast<SkinListDialog*>(child) != nullptr) {
+                child->removeFromParent();
+                break;
+            }
         }
     }
 }

@@ -1,8 +1,9 @@
+#include "engine/scene/Scheduler.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,13 @@ TEST_F(SchedulerTest, TimersFireOnTheRightFrame) {
         {"once, next frame", 0, 0, 0, true, 0.1f, 3, {1}},
         {"once after 0.3 s", 0, 0, 0.3f, true, 0.1f, 5, {3}},
         {"every 1 s at 60 fps", 1.0f, engine::Scheduler::kRepeatForever, 0, false, 1.0f / 60, 125, {60, 120}},
-        {"every 0.25 s, long frames catch up", 0.25f, engine::Scheduler::kRepeatForever, 0, false, 0.6f, 2,
+        {"every 0.25 s, long frames catch up",
+         0.25f,
+         engine::Scheduler::kRepeatForever,
+         0,
+         false,
+         0.6f,
+         2,
          {1, 1, 2, 2}},
         {"repeat 2 after delay", 0.2f, 2, 0.5f, false, 0.1f, 12, {5, 7, 9}},
     };
@@ -153,6 +160,27 @@ TEST_F(SchedulerTest, DestroyedTargetLeavesNoTimer) {
     }
     harness.step(0.1f, 2);
     EXPECT_EQ(fired, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, AOneShotHoldingTheLastReferenceToANodeWithTimersIsFreedSafely) {
+    // The held node has timers of its own: its destructor unschedules them while the spent one-shot goes.
+    engine::RefPtr<Node> held(Node::create());
+    int heldFired = 0;
+    held->schedule([&heldFired](float) { ++heldFired; }, 0.5f, "own");
+    int fired = 0;
+    node->scheduleOnce([keep = held, &fired](float) { ++fired; }, 0.1f, "once");
+    held = nullptr;
+    harness.advance(0.3f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(heldFired, 0);
+    // The scheduler still works afterwards.
+    node->scheduleOnce([&fired](float) { ++fired; }, 0.1f, "again");
+    harness.advance(0.3f);
+    EXPECT_EQ(fired, 2);
 }
 
 } // namespace

@@ -698,8 +698,10 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
     const nlohmann::json skins = nlohmann::json::parse(skinsFile, nullptr, false);
     ASSERT_TRUE(skins.is_array() && !skins.empty());
     const nlohmann::json skinValues = skins[0].value("config", nlohmann::json::object());
-    // The game loads the shop's sheet with the main one at start; the coin pictures live there.
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/shop.plist");
+    // The game loads every shared sheet at start; the fixture has only the main one.
+    for (const char* sheet : {"res/shop.plist", "res/card.plist"}) {
+        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
+    }
     size_t built = 0;
     for (const char* folder : {"layout", "maple/layout"}) {
         const fs::path root = fs::path(TESSERA_SOURCE_DIR "/resources") / folder;
@@ -714,7 +716,16 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
             SCOPED_TRACE(path);
             engine::testing::LogCapture log;
             engine::RefPtr<Node> parent = Node::create();
-            EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, skinValues), nullptr);
+            nlohmann::json values = skinValues;
+            if (path == "layout/task/daily_task_cell.xml") {
+                // A row's own values, as the daily task dialog passes them.
+                values.update({{"icon", "daily_task/icon_coin.png"},
+                               {"amount", "+50"},
+                               {"desc", "Score 10000 points"},
+                               {"percent", "50.000000"},
+                               {"label_progress", "5000 / 10000"}});
+            }
+            EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, values), nullptr);
             // A game widget whose class is not built yet keeps its place in the document and makes no node.
             std::vector<std::string> complaints = log.lines();
             std::erase_if(complaints, [](const std::string& line) {
@@ -724,7 +735,9 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
             ++built;
         }
     }
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("res/shop.plist");
+    for (const char* sheet : {"res/shop.plist", "res/card.plist"}) {
+        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(sheet);
+    }
     EXPECT_GE(built, 1u);
 }
 

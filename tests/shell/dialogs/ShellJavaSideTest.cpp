@@ -149,11 +149,9 @@ TEST_F(ShellJavaSideTest, ChristmasDialogReportsItsShowingAndItsClose) {
     engine::RefPtr<ChristmasDialog> again(tessera::show<ChristmasDialog>());
     settle();
     (void)takeCalls();
-    engine::testing::LogCapture log;
     tap(again, "btn_try");
     settle();
-    EXPECT_EQ(takeCalls(), Calls{});
-    EXPECT_TRUE(log.contains("SkinListDialog"));
+    EXPECT_EQ(takeCalls(), Calls{"event Skin_list_show"}) << "the skin list opened";
     EXPECT_EQ(again->getParent(), nullptr);
 }
 
