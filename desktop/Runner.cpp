@@ -2,6 +2,7 @@
 
 #include "desktop/DemoScene.h"
 #include "desktop/JvmLauncher.h"
+#include "desktop/demo/ClassicDemo.h"
 #include "desktop/demo/ScenesDemo.h"
 
 #include "engine/app/Application.h"
@@ -43,6 +44,8 @@ public:
             scene = createWidgetsDemoScene();
         } else if (m_demo == "scenes" || m_demo == "scenes-tour") {
             scene = demo::createScenesDemo(m_demo == "scenes-tour");
+        } else if (m_demo == "classic") {
+            scene = demo::createClassicDemo();
         } else {
             scene = createDemoScene();
         }
@@ -95,11 +98,12 @@ Options parseOptions(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
             std::string demo = argv[++i];
-            if (demo == "board" || demo == "widgets" || demo == "scenes" || demo == "scenes-tour") {
+            if (demo == "board" || demo == "widgets" || demo == "scenes" || demo == "scenes-tour" ||
+                demo == "classic") {
                 options.demo = demo;
             } else {
                 engine::logAt(engine::LogLevel::Warning,
-                              "tessera-desktop: --demo wants board, widgets, scenes or scenes-tour, not '%s'",
+                              "tessera-desktop: --demo wants board, widgets, scenes, scenes-tour or classic, not '%s'",
                               demo.c_str());
             }
         } else if (std::strcmp(argv[i], "--help") == 0) {
@@ -114,7 +118,7 @@ Options parseOptions(int argc, char** argv) {
 int run(const Options& options) {
     if (options.help) {
         engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--size WxH] "
-                    "[--no-jvm] [--java-config PATH] [--demo board|widgets|scenes|scenes-tour]");
+                    "[--no-jvm] [--java-config PATH] [--demo board|widgets|scenes|scenes-tour|classic]");
         return 0;
     }
     engine::mainthread::markMainThread();
