@@ -28,6 +28,7 @@
 
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
+#include "bridge/Maple.h"
 #include "classic/BlockDecorManager.h"
 #include "classic/BreakRecordsAnim.h"
 #include "classic/CellSprite.h"
@@ -40,7 +41,6 @@
 #include "economy/DailyGiftDialog.h"
 #include "economy/MorePropDialog.h"
 #include "economy/RewardHelper.h"
-#include "bridge/Maple.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
@@ -230,7 +230,8 @@ void GameScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     const engine::Vec2 location = touch->getLocation();
     if (location.y + kFingerLift < bottomInset + kBottomMargin) {
         // The piece goes no lower than it rides for a finger at that height; it follows x only.
-        selectedShape->setPosition(liftedPosition(selectedShape, {location.x, bottomInset + kBottomMargin - kFingerLift}));
+        selectedShape->setPosition(
+            liftedPosition(selectedShape, {location.x, bottomInset + kBottomMargin - kFingerLift}));
     } else {
         selectedShape->setPosition(selectedShape->getPosition() + touch->getDelta());
     }

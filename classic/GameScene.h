@@ -42,7 +42,7 @@ class Task;
 /// the saved game's choice. While on stage it listens to the coin, skin and daily-task stores. Main thread only.
 ///
 /// The virtual operations below keep their order: the tutorial scene overrides some of them and later parts of
-/// the game fill the ones that do nothing yet (touches, placement, scoring, the end of a game).
+/// the game fill the ones that do nothing yet (the end of a game).
 class GameScene : public tessera::StatefulScene,
                   public DrawerStatusListener,
                   public CoinListener,

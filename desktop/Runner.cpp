@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -145,7 +145,8 @@ int run(const Options& options) {
     }
     window->attachToDirector();
     if (options.jvm && !startJavaSide(options.javaConfig)) {
-        engine::logAt(engine::LogLevel::Error, "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
+        engine::logAt(engine::LogLevel::Error,
+                      "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
         return 1;
     }
     DemoApp app(options.demo);
@@ -184,10 +185,11 @@ int run(const Options& options) {
     }
     engine::Size visible = director->getVisibleSize();
     engine::Renderer* renderer = director->getRenderer();
-    engine::log("tessera-desktop: stepped %d frames %s (%.3f s of game time), visible %gx%g, %u draw calls in the last frame",
-                stepped, headless ? "headless" : "in a window", engine::FrameClock::shared().now(),
-                static_cast<double>(visible.width), static_cast<double>(visible.height),
-                renderer != nullptr ? renderer->getDrawCalls() : 0u);
+    engine::log(
+        "tessera-desktop: stepped %d frames %s (%.3f s of game time), visible %gx%g, %u draw calls in the last frame",
+        stepped, headless ? "headless" : "in a window", engine::FrameClock::shared().now(),
+        static_cast<double>(visible.width), static_cast<double>(visible.height),
+        renderer != nullptr ? renderer->getDrawCalls() : 0u);
     if (!options.screenshot.empty()) {
         engine::log("tessera-desktop: screenshot %s %s", screenshotTaken ? "written to" : "FAILED for",
                     options.screenshot.c_str());

@@ -285,7 +285,8 @@ TEST_F(GameSceneRenderTest, MidDragShowsTheShadowAndTheClearHint) {
     harness.touchDown(finger);
     harness.advance(0.5f);
     ASSERT_NE(game->selectedShape, nullptr);
-    const engine::Vec2 target = game->metrics.getCellCenter({4, 4}) - (game->selectedShape->getShapeAnchorPos() - finger);
+    const engine::Vec2 target =
+        game->metrics.getCellCenter({4, 4}) - (game->selectedShape->getShapeAnchorPos() - finger);
     const engine::Vec2 from = finger;
     for (int i = 1; i <= 4; ++i) {
         finger = from + (target - from) * (static_cast<float>(i) / 4.0f);
