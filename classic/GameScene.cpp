@@ -4,6 +4,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -27,6 +28,7 @@
 
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
+#include "bridge/Maple.h"
 #include "classic/BlockDecorManager.h"
 #include "classic/BreakRecordsAnim.h"
 #include "classic/CellSprite.h"
@@ -37,6 +39,8 @@
 #include "classic/Shape.h"
 #include "economy/CoinHud.h"
 #include "economy/DailyGiftDialog.h"
+#include "economy/MorePropDialog.h"
+#include "economy/RewardHelper.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
@@ -64,6 +68,19 @@ constexpr const char* kRotateRefreshTimer = "on_virtual_item_channged_rotate";
 constexpr const char* kGenerateShapesTimer = "generate_shapes";
 constexpr float kFirstGamePopInDelay = 0.6f;
 constexpr int kShadowCount = 9;
+constexpr const char* kLongClickTimer = "long_click";
+constexpr const char* kShowShadowTimer = "showShadow";
+constexpr float kLongClickDelay = 0.2f;
+constexpr float kShowShadowDelay = 0.06f;
+/// Moves of more than this, right or up, turn a rotate-mode touch into a drag (points per event).
+constexpr float kRotateDragThreshold = 5;
+/// How far above the finger a dragged piece rides, on top of the piece's own margin.
+constexpr float kFingerLift = 100;
+/// The lowest finger height that still moves a piece down, above bottomInset.
+constexpr float kBottomMargin = 30;
+constexpr int kHolderIndex = 100;
+constexpr int kDialogZOrder = 500;
+constexpr const char* kHintMark = "tutorial/choose.png";
 constexpr int kHintCount = 9;
 const engine::Vec2 kTopRight(1, 1);
 const engine::Vec2 kMoreGameDotOffset(-8, -12);
@@ -161,15 +178,117 @@ bool GameScene::isTutorial() const {
     return false;
 }
 
-bool GameScene::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    return false;
+bool GameScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    if (isGameOver || isNoMoves) {
+        return false;
+    }
+    isTouchDown = true;
+    if (drawer == nullptr) {
+        return true;
+    }
+    const engine::Vec2 location = touch->getLocation();
+    if (drawer->rotateMode) {
+        // A press held this long in rotate mode is a drag, not a tap that turns the piece.
+        scheduleOnce(
+            [this, location](float) {
+                if (!isTouchDown) {
+                    return;
+                }
+                isRotateDrag = true;
+                Shape* shape = drawer != nullptr ? drawer->getShapeByPos(location) : nullptr;
+                if (shape != nullptr && !shape->rotating) {
+                    selectShape(shape, location);
+                }
+            },
+            kLongClickDelay, kLongClickTimer);
+    } else {
+        selectShapeIfTouched(touch);
+    }
+    return true;
 }
 
-void GameScene::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+void GameScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    if (selectedShape == nullptr) {
+        if (drawer == nullptr || !drawer->rotateMode || isRotateDrag) {
+            return;
+        }
+        const engine::Vec2 delta = touch->getDelta();
+        if (delta.x > kRotateDragThreshold || delta.y > kRotateDragThreshold) {
+            isTouchDown = false;
+            isRotateDrag = true;
+            selectShapeIfTouched(touch);
+        }
+        return;
+    }
 
-void GameScene::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+    if (noviceFinger != nullptr) {
+        noviceFinger->stopAllActions();
+        noviceFinger->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+        noviceFinger = nullptr;
+    }
 
-void GameScene::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+    const engine::Vec2 location = touch->getLocation();
+    if (location.y + kFingerLift < bottomInset + kBottomMargin) {
+        // The piece goes no lower than it rides for a finger at that height; it follows x only.
+        selectedShape->setPosition(
+            liftedPosition(selectedShape, {location.x, bottomInset + kBottomMargin - kFingerLift}));
+    } else {
+        selectedShape->setPosition(selectedShape->getPosition() + touch->getDelta());
+    }
+
+    for (CellSprite* cell : cells) {
+        if (cell != nullptr) {
+            cell->setHighlight(false, 0);
+        }
+    }
+    hideShadows();
+    selectedShape->disHighlight();
+
+    if (canPutDown()) {
+        showShadows();
+        showClearHint();
+        highlightHolder(false);
+    } else if (isInRetainRect(selectedShape)) {
+        highlightHolder(true);
+    } else {
+        selectedShape->disHighlight();
+        highlightHolder(false);
+    }
+}
+
+void GameScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
+    isTouchDown = false;
+    hideHint();
+    if (drawer != nullptr && drawer->rotateMode && !isRotateDrag) {
+        unschedule(kLongClickTimer);
+        if (Shape* shape = drawer->getShapeByPos(touch->getLocation())) {
+            shape->rotateShape();
+        }
+        return;
+    }
+    isRotateDrag = false;
+    if (selectedShape == nullptr) {
+        return;
+    }
+    // A quick release must not leave the pick-up's hint marks behind for a piece nobody holds.
+    selectedShape->unschedule(kShowShadowTimer);
+    hideShadows();
+    if (canPutDown()) {
+        placeSelectedShape();
+    } else if (isInRetainRect(selectedShape)) {
+        selectedShape->moveToHolder();
+        StateManager::shared()->increaseHolderUseCount();
+        Stats::onEvent("Game_holder_use");
+    } else {
+        selectedShape->setSelected(false);
+    }
+    highlightHolder(false);
+    selectedShape = nullptr;
+}
+
+void GameScene::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    onTouchEnded(touch, event);
+}
 
 void GameScene::onKeyPressed(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
 
@@ -403,7 +522,31 @@ void GameScene::restoreGameStatus() {
     updateCells();
 }
 
-void GameScene::toggleRotateMode() {}
+void GameScene::toggleRotateMode() {
+    if (isNoMoves || isGameOver || drawer == nullptr) {
+        return;
+    }
+    if (!drawer->rotateMode && CoinManager::shared()->getCount(kRotate) <= 0) {
+        if (auto* offer = tessera::create<MorePropDialog>(static_cast<int>(kRotate))) {
+            addChild(offer, kDialogZOrder);
+        }
+        return;
+    }
+    drawer->toggleRotateMode();
+    if (rotateButton == nullptr) {
+        return;
+    }
+    const engine::Rect insets(15, 36, 6, 7);
+    if (drawer->rotateMode) {
+        rotateButton->setBackground("game/btn_tools_on.png", insets);
+        rotateButton->setClickBackground("game/btn_tools_click.png", insets);
+        rotateButton->setIcon("game/icon_rotate_on.png", "game/icon_rotate_click.png");
+        Stats::onEvent("Game_rotator_click");
+    } else {
+        rotateButton->setBackground("game/btn_tools", insets);
+        rotateButton->setIcon("game/icon_rotate", "");
+    }
+}
 
 // The menu, records and more-games dialogs come with the scene's navigation.
 void GameScene::onMenuButton() {}
@@ -560,7 +703,305 @@ void GameScene::showBestScoreAnim() {
 }
 
 bool GameScene::canPutDown() {
+    if (selectedShape == nullptr) {
+        return false;
+    }
+    const IVec2 anchor = getAnchorCell();
+    return boardModel.canPlaceShape(anchor.x, anchor.y, selectedShape->data);
+}
+
+IVec2 GameScene::getAnchorCell() const {
+    if (selectedShape == nullptr) {
+        return {-1, -1};
+    }
+    return metrics.getCellIndex(selectedShape->getShapeAnchorPos());
+}
+
+engine::Vec2 GameScene::liftedPosition(const Shape* shape, const engine::Vec2& touchPoint) const {
+    const engine::Node* parent = shape->getParent();
+    const engine::Vec2 local = parent != nullptr ? parent->convertToNodeSpace(touchPoint) : touchPoint;
+    const int offY = (5 - shape->data.height) * shape->cellSize / 2;
+    const float height = shape->getContentSize().height;
+    return local + engine::Vec2(0, height / 2 - Shape::VERTICLE_MARGIN - static_cast<float>(offY) + kFingerLift);
+}
+
+void GameScene::selectShape(Shape* shape, const engine::Vec2& touchPoint) {
+    if (shape == nullptr || shape == selectedShape) {
+        return;
+    }
+    if (selectedShape != nullptr) {
+        selectedShape->unschedule(kShowShadowTimer);
+        selectedShape->setSelected(false);
+    }
+    selectedShape = shape;
+    shape->setSelected(true);
+    shape->setPosition(liftedPosition(shape, touchPoint));
+    shape->scheduleOnce(
+        [this, shape](float) {
+            if (shape != selectedShape) {
+                return;
+            }
+            if (canPutDown()) {
+                showShadows();
+            } else {
+                drawHintIfNeeded(shape);
+            }
+        },
+        kShowShadowDelay, kShowShadowTimer);
+}
+
+void GameScene::selectShapeIfTouched(engine::Touch* touch) {
+    if (drawer == nullptr || touch == nullptr) {
+        return;
+    }
+    Shape* shape = drawer->getShapeByPos(touch->getLocation());
+    if (shape != nullptr && !shape->rotating) {
+        selectShape(shape, touch->getLocation());
+    }
+}
+
+bool GameScene::isInRetainRect(Shape* shape) const {
+    if (shape == nullptr || holderFrame == nullptr || drawer == nullptr ||
+        drawer->getShapeByIndex(kHolderIndex) != nullptr) {
+        return false;
+    }
+    const engine::Node* frameParent = holderFrame->getParent();
+    const engine::Rect box = holderFrame->getBoundingBox();
+    for (const engine::Vec2& block : shape->getBlockPositions()) {
+        const engine::Vec2 local = frameParent != nullptr ? frameParent->convertToNodeSpace(block) : block;
+        if (box.containsPoint(local)) {
+            return true;
+        }
+    }
     return false;
+}
+
+void GameScene::showShadows() {
+    if (selectedShape == nullptr) {
+        return;
+    }
+    const IVec2 anchor = getAnchorCell();
+    const ShapeData& grid = selectedShape->data;
+    std::vector<IVec2> covered;
+    size_t next = 0;
+    for (int r = 0; r < grid.height; ++r) {
+        for (int c = 0; c < grid.width; ++c) {
+            if (!grid.cells[static_cast<size_t>(c + r * grid.width)]) {
+                continue;
+            }
+            const IVec2 cell(anchor.x + c, anchor.y + r);
+            if (next < shadowPool.size()) {
+                shadowPool[next]->setPosition(metrics.getCellCenter(cell));
+                shadowPool[next]->setVisible(true);
+                ++next;
+            }
+            covered.push_back(cell);
+        }
+    }
+    boardModel.fillClearHintFlags(covered);
+}
+
+void GameScene::hideShadows() {
+    for (const auto& shadow : shadowPool) {
+        shadow->setVisible(false);
+    }
+}
+
+void GameScene::showClearHint() {
+    if (selectedShape == nullptr) {
+        return;
+    }
+    const IVec2 anchor = getAnchorCell();
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            const auto index = static_cast<size_t>(x + kBoardSize * y);
+            CellSprite* cell = cells[index];
+            if (!boardModel.clearHints[index]) {
+                if (cell != nullptr) {
+                    cell->setHighlight(false, 0);
+                }
+            } else if (!boardModel.filled[index]) {
+                selectedShape->highlightCell({x - anchor.x, y - anchor.y});
+            } else if (cell != nullptr) {
+                cell->setHighlight(true, selectedShape->decor);
+            }
+        }
+    }
+}
+
+void GameScene::drawHintIfNeeded(Shape* shape) {
+    if (shape == nullptr) {
+        return;
+    }
+    int fits = 0;
+    IVec2 place;
+    for (int x = 0; x < kBoardSize && fits < 2; ++x) {
+        for (int y = 0; y < kBoardSize && fits < 2; ++y) {
+            if (boardModel.canPlaceShape(x, y, shape->data)) {
+                ++fits;
+                place = {x, y};
+            }
+        }
+    }
+    if (fits == 1) {
+        showHint(shape, place.x, place.y);
+    }
+}
+
+void GameScene::showHint(Shape* shape, int x, int y) {
+    if (shape == nullptr) {
+        return;
+    }
+    const ShapeData& grid = shape->data;
+    size_t next = 0;
+    for (int c = 0; c < grid.width; ++c) {
+        for (int r = 0; r < grid.height; ++r) {
+            if (!grid.cells[static_cast<size_t>(c + r * grid.width)] || next >= hintPool.size()) {
+                continue;
+            }
+            engine::RefPtr<engine::Scale9Sprite>& slot = hintPool[next++];
+            if (slot == nullptr) {
+                engine::Scale9Sprite* mark =
+                    engine::Scale9Sprite::createWithFrameOrFile(kHintMark, engine::Rect(7, 6, 2, 2));
+                if (mark == nullptr) {
+                    continue;
+                }
+                const auto side = static_cast<float>(metrics.cellSize - 2);
+                mark->setContentSize({side, side});
+                if (cellContainer != nullptr) {
+                    cellContainer->addChild(mark);
+                }
+                slot = mark;
+            }
+            slot->setVisible(true);
+            slot->setPosition(metrics.getCellCenter({x + c, y + r}));
+        }
+    }
+}
+
+void GameScene::hideHint() {
+    for (const auto& mark : hintPool) {
+        if (mark != nullptr) {
+            mark->setVisible(false);
+        }
+    }
+}
+
+void GameScene::fillCells(const std::vector<IVec2>& list) {
+    for (const IVec2& cell : list) {
+        if (cell.x < 0 || cell.x >= kBoardSize || cell.y < 0 || cell.y >= kBoardSize) {
+            continue;
+        }
+        const auto index = static_cast<size_t>(cell.x + kBoardSize * cell.y);
+        if (CellSprite* sprite = cells[index]) {
+            sprite->fill(boardModel.decors[index]);
+            sprite->showCubeLight();
+        }
+    }
+}
+
+void GameScene::runClearAnimation(const std::vector<int>& rows, std::vector<int> cols, int pieceDecor) {
+    if (rows.size() + cols.size() > 2) {
+        for (const int row : rows) {
+            runClearRowAnimation(row, 3, pieceDecor);
+        }
+        for (const int col : cols) {
+            runClearColAnimation(col, 3, pieceDecor);
+        }
+        if (Settings::getBool(Settings::kVibrateOn, true)) {
+            maple::vibrate();
+        }
+        return;
+    }
+    int style = 1;
+    for (const int row : rows) {
+        runClearRowAnimation(row, style++, pieceDecor);
+    }
+    for (const int col : cols) {
+        runClearColAnimation(col, style++, pieceDecor);
+    }
+}
+
+void GameScene::runClearRowAnimation(int row, int style, int pieceDecor) {
+    if (row < 0 || row >= kBoardSize) {
+        return;
+    }
+    for (int i = 0; i < kBoardSize; ++i) {
+        if (CellSprite* cell = cells[static_cast<size_t>(i + kBoardSize * row)]) {
+            cell->clearFill(i, style, pieceDecor);
+        }
+    }
+}
+
+void GameScene::runClearColAnimation(int col, int style, int pieceDecor) {
+    if (col < 0 || col >= kBoardSize) {
+        return;
+    }
+    for (int i = 0; i < kBoardSize; ++i) {
+        if (CellSprite* cell = cells[static_cast<size_t>(col + kBoardSize * i)]) {
+            cell->clearFill(i, style, pieceDecor);
+        }
+    }
+}
+
+void GameScene::placeSelectedShape() {
+    Shape* shape = selectedShape;
+    const IVec2 anchor = getAnchorCell();
+    const ShapeData& grid = shape->data;
+    std::vector<IVec2> placed;
+    for (int r = 0; r < grid.height; ++r) {
+        for (int c = 0; c < grid.width; ++c) {
+            if (!grid.cells[static_cast<size_t>(c + r * grid.width)]) {
+                continue;
+            }
+            const IVec2 cell(anchor.x + c, anchor.y + r);
+            boardModel.fill(cell, shape->getDecor(c, r));
+            placed.push_back(cell);
+        }
+    }
+    const engine::Vec2 offset = metrics.getCellCenter(anchor) - shape->getShapeAnchorPos();
+    const bool rotated = shape->isRotated();
+
+    std::vector<int> rows;
+    std::vector<int> cols;
+    boardModel.clearCompletedUnit(rows, cols);
+    lineCount = static_cast<int>(rows.size() + cols.size());
+    combo = lineCount >= 1 ? combo + 1 : 0;
+
+    const int points = calculateScore(static_cast<int>(placed.size()), lineCount, combo);
+    RewardHelper::shared()->increaseScore(points);
+    PointsManager::shared()->increaseScore(points);
+    DailyTaskManager::shared()->onGotScore(points);
+    showScore(points, lineCount, combo, rows, cols);
+    increaseScore(points);
+    StateManager::shared()->increaseCombo(lineCount);
+    if (lineCount >= 1 && Settings::getBool(Settings::kFirstClear, true)) {
+        Settings::set(Settings::kFirstClear, false);
+        Stats::onEvent("Game_first_clear");
+    }
+
+    // The scene outlives its pieces: a piece landing after the scene left is removed with it.
+    shape->placeTo(offset, [this, placed, rows, cols, rotated](int pieceDecor) {
+        onShapeLanded(placed, rows, cols, rotated, pieceDecor);
+    });
+}
+
+void GameScene::onShapeLanded(const std::vector<IVec2>& placed, const std::vector<int>& rows,
+                              const std::vector<int>& cols, bool rotated, int pieceDecor) {
+    Sounds::playEffect(Sounds::EffectType::GameFill, false);
+    fillCells(placed);
+    runClearAnimation(rows, cols, pieceDecor);
+    if (rotated) {
+        (void)CoinManager::shared()->use(kRotate, 1);
+        if (CoinManager::shared()->getCount(kRotate) <= 0 && drawer != nullptr && drawer->rotateMode) {
+            toggleRotateMode();
+        }
+        StateManager::shared()->increaseRotateUseCount();
+        Stats::onEvent("Game_rotator_use");
+    }
+    if (!isGameOver) {
+        saveStatus();
+    }
 }
 
 void GameScene::saveStatus() {

@@ -42,7 +42,7 @@ class Task;
 /// the saved game's choice. While on stage it listens to the coin, skin and daily-task stores. Main thread only.
 ///
 /// The virtual operations below keep their order: the tutorial scene overrides some of them and later parts of
-/// the game fill the ones that do nothing yet (touches, placement, scoring, the end of a game).
+/// the game fill the ones that do nothing yet (the end of a game).
 class GameScene : public tessera::StatefulScene,
                   public DrawerStatusListener,
                   public CoinListener,
@@ -135,6 +135,28 @@ public:
     /// Sends `name` with the 15 statistics of the running game.
     void reportStatsEvent(const std::string& name);
     void highlightHolder(bool show);
+
+    // The touch road: picking up, dragging with landing shadows and hints, parking, placing.
+    /// Makes shape the selected piece and lifts it above touchPoint (world coordinates).
+    void selectShape(Shape* shape, const engine::Vec2& touchPoint);
+    /// Picks up the tray piece under the touch unless it is turning.
+    void selectShapeIfTouched(engine::Touch* touch);
+    /// The holder is empty and a block of shape lies inside the holder frame.
+    [[nodiscard]] bool isInRetainRect(Shape* shape) const;
+    void showShadows();
+    void hideShadows();
+    void showClearHint();
+    /// Marks the one place where the piece fits, when there is exactly one.
+    void drawHintIfNeeded(Shape* shape);
+    void showHint(Shape* shape, int x, int y);
+    void hideHint();
+    /// Fills the cell sprites of those board cells from the model, each with its cube light.
+    void fillCells(const std::vector<IVec2>& list);
+    void runClearAnimation(const std::vector<int>& rows, std::vector<int> cols, int pieceDecor);
+    void runClearRowAnimation(int row, int style, int pieceDecor);
+    void runClearColAnimation(int col, int style, int pieceDecor);
+    /// The board cell under the selected piece's anchor; (-1, -1) with none selected.
+    [[nodiscard]] IVec2 getAnchorCell() const;
     /// Where flying rewards of that item aim, in world coordinates; the origin when nothing shows the item.
     [[nodiscard]] engine::Vec2 getItemBtnPosition(VirtualItemType item) const;
     /// The centre of "btn_menu" in world coordinates; the origin without the button.
@@ -174,7 +196,7 @@ public:
     float bottomInset = 0;
     std::vector<engine::RefPtr<engine::Sprite>> shadowPool;
     /// Empty until a hint mark is first needed.
-    std::vector<engine::RefPtr<engine::Sprite>> hintPool;
+    std::vector<engine::RefPtr<engine::Scale9Sprite>> hintPool;
     /// Index x + 10 * y; children of cellContainer.
     std::vector<CellSprite*> cells;
     FillData boardModel;
@@ -194,6 +216,13 @@ protected:
     void startCountUp();
 
 private:
+    /// Writes the selected piece into the model, scores it and lands it; the rest runs when it has landed.
+    void placeSelectedShape();
+    void onShapeLanded(const std::vector<IVec2>& placed, const std::vector<int>& rows, const std::vector<int>& cols,
+                       bool rotated, int pieceDecor);
+    /// Lifts the selected piece for a finger at touchPoint (world), in its parent's space.
+    [[nodiscard]] engine::Vec2 liftedPosition(const Shape* shape, const engine::Vec2& touchPoint) const;
+
     engine::TouchListener* m_touchListener = nullptr;
 };
 

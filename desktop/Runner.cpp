@@ -2,6 +2,7 @@
 
 #include "desktop/DemoScene.h"
 #include "desktop/JvmLauncher.h"
+#include "desktop/demo/ClassicDemo.h"
 #include "desktop/demo/ScenesDemo.h"
 
 #include "engine/app/Application.h"
@@ -17,8 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,8 @@ public:
             scene = createWidgetsDemoScene();
         } else if (m_demo == "scenes" || m_demo == "scenes-tour") {
             scene = demo::createScenesDemo(m_demo == "scenes-tour");
+        } else if (m_demo == "classic") {
+            scene = demo::createClassicDemo();
         } else {
             scene = createDemoScene();
         }
@@ -95,11 +98,12 @@ Options parseOptions(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
             std::string demo = argv[++i];
-            if (demo == "board" || demo == "widgets" || demo == "scenes" || demo == "scenes-tour") {
+            if (demo == "board" || demo == "widgets" || demo == "scenes" || demo == "scenes-tour" ||
+                demo == "classic") {
                 options.demo = demo;
             } else {
                 engine::logAt(engine::LogLevel::Warning,
-                              "tessera-desktop: --demo wants board, widgets, scenes or scenes-tour, not '%s'",
+                              "tessera-desktop: --demo wants board, widgets, scenes, scenes-tour or classic, not '%s'",
                               demo.c_str());
             }
         } else if (std::strcmp(argv[i], "--help") == 0) {
@@ -114,7 +118,7 @@ Options parseOptions(int argc, char** argv) {
 int run(const Options& options) {
     if (options.help) {
         engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--size WxH] "
-                    "[--no-jvm] [--java-config PATH] [--demo board|widgets|scenes|scenes-tour]");
+                    "[--no-jvm] [--java-config PATH] [--demo board|widgets|scenes|scenes-tour|classic]");
         return 0;
     }
     engine::mainthread::markMainThread();
@@ -141,7 +145,8 @@ int run(const Options& options) {
     }
     window->attachToDirector();
     if (options.jvm && !startJavaSide(options.javaConfig)) {
-        engine::logAt(engine::LogLevel::Error, "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
+        engine::logAt(engine::LogLevel::Error,
+                      "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
         return 1;
     }
     DemoApp app(options.demo);
@@ -180,10 +185,11 @@ int run(const Options& options) {
     }
     engine::Size visible = director->getVisibleSize();
     engine::Renderer* renderer = director->getRenderer();
-    engine::log("tessera-desktop: stepped %d frames %s (%.3f s of game time), visible %gx%g, %u draw calls in the last frame",
-                stepped, headless ? "headless" : "in a window", engine::FrameClock::shared().now(),
-                static_cast<double>(visible.width), static_cast<double>(visible.height),
-                renderer != nullptr ? renderer->getDrawCalls() : 0u);
+    engine::log(
+        "tessera-desktop: stepped %d frames %s (%.3f s of game time), visible %gx%g, %u draw calls in the last frame",
+        stepped, headless ? "headless" : "in a window", engine::FrameClock::shared().now(),
+        static_cast<double>(visible.width), static_cast<double>(visible.height),
+        renderer != nullptr ? renderer->getDrawCalls() : 0u);
     if (!options.screenshot.empty()) {
         engine::log("tessera-desktop: screenshot %s %s", screenshotTaken ? "written to" : "FAILED for",
                     options.screenshot.c_str());

@@ -260,3 +260,51 @@ TEST_F(GameSceneRenderTest, AThreeLineComboAndTheLevelBarMidFill) {
 }
 
 } // namespace
+
+namespace {
+
+// A piece held over row 4, where it completes the row: its shadow, the lit row and the lifted piece draw.
+TEST_F(GameSceneRenderTest, MidDragShowsTheShadowAndTheClearHint) {
+    std::vector<bool> flags(100, false);
+    for (int x = 0; x < 10; ++x) {
+        flags[static_cast<size_t>(x + 10 * 4)] = x != 4;
+    }
+    writeState({{"csc", 140},
+                {"fid", flags},
+                {"dec", std::vector<int>(100, 1)},
+                {"shd",
+                 {{{"pos", 0}, {"dec", 2}, {"spe", 0}, {"raw", "1"}},
+                  {{"pos", 1}, {"dec", 1}, {"spe", 0}, {"raw", "11111"}},
+                  {{"pos", 2}, {"dec", 1}, {"spe", 0}, {"raw", "10-11"}}}}});
+    CoinManager::shared()->onDailyCoinCollected();
+    GameScene* game = tessera::create<GameScene>();
+    ASSERT_NE(game, nullptr);
+    harness.runScene(game);
+    harness.advance(1.0f);
+    engine::Vec2 finger = game->drawer->getShapeWorldPosition(0);
+    harness.touchDown(finger);
+    harness.advance(0.5f);
+    ASSERT_NE(game->selectedShape, nullptr);
+    const engine::Vec2 target =
+        game->metrics.getCellCenter({4, 4}) - (game->selectedShape->getShapeAnchorPos() - finger);
+    const engine::Vec2 from = finger;
+    for (int i = 1; i <= 4; ++i) {
+        finger = from + (target - from) * (static_cast<float>(i) / 4.0f);
+        harness.touchMove(finger);
+        harness.step();
+    }
+    harness.step();
+    ASSERT_TRUE(game->shadowPool[0]->isVisible());
+    EXPECT_TRUE(game->cells[3 + 40]->highlighted);
+
+    engine::Image* frame = harness.captureFrame();
+    ASSERT_NE(frame, nullptr);
+    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
+        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/classic_mid_drag.png"));
+    }
+    harness.touchUp(finger);
+    harness.advance(1.5f);
+    EXPECT_FALSE(game->boardModel.filled[40]);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "desktop/demo/ClassicDemo.h"
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+
+#include "framework/i18n/Localization.h"
+#include "framework/scene/NodeTemplates.h"
+
+#include "classic/GameScene.h"
+#include "classic/StateManager.h"
+#include "economy/Skin.h"
+#include "economy/SkinManager.h"
+
+namespace desktop::demo {
+
+engine::Scene* createClassicDemo() {
+    tessera::loadStrings();
+    SkinManager* skins = SkinManager::shared();
+    if (Skin* skin = skins->getActiveSkin()) {
+        skin->loadRes();
+    }
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
+    StateManager::shared()->loadData();
+    return tessera::create<GameScene>();
+}
+
+} // namespace desktop::demo
