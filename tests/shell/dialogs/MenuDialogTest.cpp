@@ -414,25 +414,27 @@ TEST_F(MenuDialogTest, ANewLanguageRebuildsTheSceneWithoutTheMenu) {
     tessera::setLang(engine::LanguageType::English);
 }
 
-TEST_F(MenuDialogTest, AChildThatCannotOpenLeavesTheMenuShownAndTouchable) {
-    // The skin list and the daily tasks are not in this build: their init fails.
+TEST_F(MenuDialogTest, AChildDialogHidesTheMenuUntilItCloses) {
+    // The menu hides only once the child is up, and comes back touchable when the child reports.
     for (const char* id : {"btn_theme", "btn_task"}) {
         SCOPED_TRACE(id);
         results.clear();
         open();
-        std::vector<std::string> lines;
-        const engine::LogSink previous =
-            engine::setLogSink([&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
         tapAndWait(menu, id);
-        engine::setLogSink(previous);
+        settle();
+        EXPECT_FALSE(menuShown());
+        tessera::DialogBase* child = nullptr;
+        for (engine::Node* node : scene->getChildren()) {
+            auto* dialog = dynamic_cast<tessera::DialogBase*>(node);
+            if (dialog != nullptr && dialog != menu) {
+                child = dialog;
+            }
+        }
+        ASSERT_NE(child, nullptr);
+        child->notifyCallback(0);
+        child->dismiss();
         settle();
         EXPECT_TRUE(menuShown());
-        EXPECT_EQ(scene->getChildrenCount(), 1u);
-        bool logged = false;
-        for (const std::string& line : lines) {
-            logged = logged || line.find("the menu stays") != std::string::npos;
-        }
-        EXPECT_TRUE(logged);
         tapAndWait(menu, "btn_replay");
         settle();
         EXPECT_EQ(results, std::vector<int>{MenuDialog::kResultReplay});
