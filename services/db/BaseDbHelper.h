@@ -80,6 +80,12 @@ private:
     void bindFailed(int index, const char* op);
     void createOrUpgrade();
     std::string lastError() const;
+    /// sqlite3_open and a check of every page; on failure the connection is closed again.
+    int openConnection(const std::string& path);
+    /// The open failure `rc` means the file itself is damaged (not busy, not locked).
+    static bool isDamage(const std::string& path, int rc);
+    /// Renames the damaged file to the first free "<path>.corrupt[.N]" with one log line.
+    static bool keepAside(const std::string& path, int rc);
 
     int m_version;
     sqlite3* m_db = nullptr;
