@@ -30,7 +30,7 @@ void BaseDbHelper::open(const std::string& name) {
     // A file that is no readable database (a folder, bytes of something else, a cut-off copy) would fail every
     // statement of every later start: it is kept aside and the game starts on a new one.
     int rc = openConnection(path);
-    if (isDamage(path, rc) && keepAside(path, rc)) {
+    if (m_keepDamagedAside && isDamage(path, rc) && keepAside(path, rc)) {
         rc = openConnection(path);
     }
     if (rc != SQLITE_OK) {
@@ -43,7 +43,7 @@ void BaseDbHelper::open(const std::string& name) {
 
 int BaseDbHelper::openConnection(const std::string& path) {
     int rc = sqlite3_open(path.c_str(), &m_db);
-    if (rc == SQLITE_OK) {
+    if (rc == SQLITE_OK && m_keepDamagedAside) {
         // The check reads every page: the files are small, and a damaged one must be found before its first use.
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1);", -1, &check, nullptr);

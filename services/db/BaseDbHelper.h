@@ -72,6 +72,11 @@ public:
         bindArg(stmt, index + 1, std::move(rest)...);
     }
 
+protected:
+    /// Set by a subclass whose file the game cannot do without: open() then checks every page, and a damaged
+    /// file (not a database, corrupt, a folder, unopenable) is kept aside and replaced by a new one.
+    bool m_keepDamagedAside = false;
+
 private:
     /// False when preparing failed (logged and reported). A text without a statement gives true and null.
     bool prepare(const std::string& sql, sqlite3_stmt** stmt);
