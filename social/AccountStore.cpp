@@ -20,9 +20,11 @@
 #include "economy/CoinManager.h"
 #include "economy/DailyTaskManager.h"
 #include "economy/SkinManager.h"
+#include "economy/detail/StoreFile.h"
 #include "shell/LoadingLayer.h"
 #include "shell/Restart.h"
 #include "shell/Settings.h"
+#include "social/detail/AccountStoreTesting.h"
 #include "tangram/TangramUserData.h"
 
 #include <nlohmann/json.hpp>
@@ -212,12 +214,13 @@ void AccountStore::chooseDefaultAvatarIfNone() {
 
 void AccountStore::loadData() {
     const std::string path = getAccountFile();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    // A folder or an empty file in the record's place is kept aside at once: no save could replace a folder.
+    const std::optional<engine::Data> read = economy::detail::readStoreFile(path, "AccountStore");
+    if (!read) {
         chooseDefaultAvatarIfNone();
         return;
     }
-    const engine::Data bytes = engine::FileUtils::shared().getDataFromFile(path);
+    const engine::Data& bytes = *read;
     const json value = json::from_msgpack(bytes.getBytes(), bytes.getBytes() + bytes.getSize(), true, false);
     if (value.is_discarded()) {
         engine::logAt(engine::LogLevel::Error, "failed to parse account file");
@@ -567,4 +570,8 @@ void AccountStore::removeListener(AccountListener* listener) {
     if (auto it = std::find(listeners.begin(), listeners.end(), listener); it != listeners.end()) {
         listeners.erase(it);
     }
+}
+
+void setAccountRecordForTesting(const AccountInfo& info) {
+    AccountStore::shared()->setRecord(info);
 }

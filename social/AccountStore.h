@@ -117,6 +117,7 @@ private:
     void chooseDefaultAvatarIfNone();
     void finishRegistration(bool ok);
     void bind(AccountType type, const char* path, const nlohmann::json& body, const char* successEvent);
+    friend void setAccountRecordForTesting(const AccountInfo& info);
 
     // Guards `account` (its token is read by workers); everything else is main-thread only.
     mutable std::mutex m_mutex;

@@ -9,6 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
 namespace tessera {
 
 BaseDbHelper::BaseDbHelper(int version) : m_version(version) {}
@@ -23,13 +27,72 @@ void BaseDbHelper::open(const std::string& name) {
         return;
     }
     const std::string path = engine::FileUtils::shared().getWritablePath() + name;
-    const int rc = sqlite3_open(path.c_str(), &m_db);
+    // A file that is no readable database (a folder, bytes of something else, a cut-off copy) would fail every
+    // statement of every later start: it is kept aside and the game starts on a new one.
+    int rc = openConnection(path);
+    if (m_keepDamagedAside && isDamage(path, rc) && keepAside(path, rc)) {
+        rc = openConnection(path);
+    }
     if (rc != SQLITE_OK) {
         engine::logAt(engine::LogLevel::Error, "failed to open db");
         reportError("open", std::to_string(rc));
         return;
     }
     createOrUpgrade();
+}
+
+int BaseDbHelper::openConnection(const std::string& path) {
+    int rc = sqlite3_open(path.c_str(), &m_db);
+    if (rc == SQLITE_OK && m_keepDamagedAside) {
+        // The check reads every page: the files are small, and a damaged one must be found before its first use.
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1);", -1, &check, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(check);
+            const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+            rc = verdict != nullptr && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok"
+                     ? SQLITE_OK
+                     : (rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
+        }
+        sqlite3_finalize(check);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    return rc;
+}
+
+bool BaseDbHelper::isDamage(const std::string& path, int rc) {
+    // A busy or locked file is someone else's use of a good one: never damage.
+    const int primary = rc & 0xff;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    return rc != SQLITE_OK && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
+                               (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)));
+}
+
+bool BaseDbHelper::keepAside(const std::string& path, int rc) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        return false;
+    }
+    std::string aside = path + ".corrupt";
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+        aside = path + ".corrupt." + std::to_string(n);
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        engine::logAt(engine::LogLevel::Error, "[DB] damaged '%s' (%s) could not be kept aside: %s", path.c_str(),
+                      sqlite3_errstr(rc), ec.message().c_str());
+        return false;
+    }
+    // The journal belongs to the damaged file; left beside a new one it would be replayed into it.
+    std::filesystem::remove(path + "-journal", ec);
+    engine::logAt(engine::LogLevel::Error, "[DB] damaged '%s' (%s) kept as '%s'", path.c_str(), sqlite3_errstr(rc),
+                  aside.c_str());
+    reportError("open", sqlite3_errstr(rc));
+    return true;
 }
 
 void BaseDbHelper::createOrUpgrade() {

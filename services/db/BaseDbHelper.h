@@ -72,6 +72,11 @@ public:
         bindArg(stmt, index + 1, std::move(rest)...);
     }
 
+protected:
+    /// Set by a subclass whose file the game cannot do without: open() then checks every page, and a damaged
+    /// file (not a database, corrupt, a folder, unopenable) is kept aside and replaced by a new one.
+    bool m_keepDamagedAside = false;
+
 private:
     /// False when preparing failed (logged and reported). A text without a statement gives true and null.
     bool prepare(const std::string& sql, sqlite3_stmt** stmt);
@@ -80,6 +85,12 @@ private:
     void bindFailed(int index, const char* op);
     void createOrUpgrade();
     std::string lastError() const;
+    /// sqlite3_open and a check of every page; on failure the connection is closed again.
+    int openConnection(const std::string& path);
+    /// The open failure `rc` means the file itself is damaged (not busy, not locked).
+    static bool isDamage(const std::string& path, int rc);
+    /// Renames the damaged file to the first free "<path>.corrupt[.N]" with one log line.
+    static bool keepAside(const std::string& path, int rc);
 
     int m_version;
     sqlite3* m_db = nullptr;

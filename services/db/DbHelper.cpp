@@ -18,7 +18,10 @@ DbHelper* DbHelper::shared() {
     return instance;
 }
 
-DbHelper::DbHelper() : tessera::BaseDbHelper(kVersion) {}
+DbHelper::DbHelper() : tessera::BaseDbHelper(kVersion) {
+    // The player's records and tangram progress: a damaged file must not stop every later save.
+    m_keepDamagedAside = true;
+}
 
 DbHelper::~DbHelper() = default;
 

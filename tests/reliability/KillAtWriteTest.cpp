@@ -17,6 +17,8 @@
 
 #include "services/db/DbHelper.h"
 
+#include "analytics/MTStatsImpl.h"
+#include "analytics/detail/StatsBatch.h"
 #include "classic/FillData.h"
 #include "classic/LevelManager.h"
 #include "classic/StateManager.h"
@@ -27,6 +29,8 @@
 #include "economy/Task.h"
 #include "economy/detail/SkinManagerTesting.h"
 #include "shell/detail/SoundsTesting.h"
+#include "social/AccountStore.h"
+#include "social/detail/AccountStoreTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -277,6 +282,131 @@ TEST_F(KillAtWriteTest, RecordsTransactionIsAllThereOrAllAbsent) {
             }
         },
         countSaves);
+}
+
+// The parent reads "guid" as the store's load does (the store itself is never made here: it starts a
+// downloader, whose threads a forked child would not have).
+int64_t loadAccountId(const std::string& path) {
+    const engine::Data bytes = engine::FileUtils::shared().getDataFromFile(path);
+    const nlohmann::json value =
+        nlohmann::json::from_msgpack(bytes.getBytes(), bytes.getBytes() + bytes.getSize(), true, false);
+    if (value.is_discarded()) {
+        ADD_FAILURE() << "the account file would be set aside";
+        return -1;
+    }
+    AccountInfo info;
+    from_json(value, info);
+    EXPECT_EQ(info.token, "t" + std::to_string(info.id)) << "two saves mixed";
+    EXPECT_EQ(info.name, std::string(static_cast<size_t>(info.id % 61), 'n')) << "two saves mixed";
+    return info.id;
+}
+
+AccountInfo accountFor(int64_t v) {
+    AccountInfo info;
+    info.id = static_cast<int32_t>(v);
+    info.token = "t" + std::to_string(v);
+    info.name = std::string(static_cast<size_t>(v % 61), 'n');
+    info.avatar = "res/avatar/img_portrait_1.png";
+    return info;
+}
+
+TEST_F(KillAtWriteTest, AccountRecordKeepsTheLastCompletedSave) {
+    {
+        const std::vector<uint8_t> bytes = nlohmann::json::to_msgpack(nlohmann::json(accountFor(kBase)));
+        ASSERT_TRUE(
+            engine::FileUtils::shared().writeDataToFile(engine::Data(bytes.data(), bytes.size()), getAccountFile()));
+    }
+    run(
+        kBase,
+        [](const Report& report) {
+            AccountStore* store = AccountStore::shared();
+            for (int64_t v = store->getAccountId() + 1;; ++v) {
+                setAccountRecordForTesting(accountFor(v));
+                store->saveData();
+                report(v);
+            }
+        },
+        [] { return loadAccountId(getAccountFile()); });
+}
+
+// The pending batch through the reporter itself (appends are saved at once; no token, so nothing is sent).
+// A batch holds at most kMaxPendingEvents, so after each kill the parent starts a fresh one carrying the counter.
+int64_t loadBatchCounter(const std::string& path, bool restart) {
+    const engine::Data bytes = engine::FileUtils::shared().getDataFromFile(path);
+    const auto batch = tessera::MTStatsImpl::decodeBatch(bytes.getBytes(), bytes.getSize());
+    if (!batch || !batch->contains("events") || (*batch)["events"].empty()) {
+        ADD_FAILURE() << "the batch would be set aside";
+        return -1;
+    }
+    const nlohmann::json& events = (*batch)["events"];
+    const int64_t first = events.front().value("seq", int64_t{-1});
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].value("seq", int64_t{-1}), first + static_cast<int64_t>(i)) << "two saves mixed";
+    }
+    const int64_t last = events.back().value("seq", int64_t{-1});
+    if (restart && events.size() > 1) {
+        nlohmann::json fresh = nlohmann::json::object();
+        EXPECT_TRUE(tessera::detail::appendToBatch(fresh, {{"seq", last}}, "1", 0));
+        EXPECT_TRUE(tessera::detail::writeBatchFile(path, fresh));
+    }
+    return last;
+}
+
+void writeFirstBatch(const std::string& path) {
+    nlohmann::json batch = nlohmann::json::object();
+    ASSERT_TRUE(tessera::detail::appendToBatch(batch, {{"seq", kBase}}, "1", 0));
+    ASSERT_TRUE(tessera::detail::writeBatchFile(path, batch));
+}
+
+TEST_F(KillAtWriteTest, PendingEventBatchKeepsTheLastCompletedAppend) {
+    const std::string path = m_dir.file("stats.dat");
+    ASSERT_NO_FATAL_FAILURE(writeFirstBatch(path));
+    run(
+        kBase,
+        [&](const Report& report) {
+            tessera::MTStatsImpl* stats = tessera::MTStatsImpl::shared();
+            const int64_t start = loadBatchCounter(path, false);
+            // The parent left one event; a full batch ignores appends, so the child stops short of it.
+            const int64_t end = start + static_cast<int64_t>(tessera::detail::kMaxPendingEvents) - 1;
+            for (int64_t v = start + 1;; ++v) {
+                if (v >= end) {
+                    for (;;) {
+                        ::pause();
+                    }
+                }
+                stats->addEvent({{"seq", v}});
+                // The IO queue is first in, first out: the report runs once the append's save finished.
+                std::promise<void> saved;
+                stats->performInOffThread([&] {
+                    report(v);
+                    saved.set_value();
+                });
+                saved.get_future().wait();
+            }
+        },
+        [&] { return loadBatchCounter(path, true); });
+}
+
+// The reporting batch is written by the same atomic batch write when a batch is promoted; promotion needs a
+// post, so the child rewrites it directly as the promotion does.
+TEST_F(KillAtWriteTest, ReportingBatchKeepsTheLastCompletedWrite) {
+    const std::string path = m_dir.file("statsRep.dat");
+    ASSERT_NO_FATAL_FAILURE(writeFirstBatch(path));
+    run(
+        kBase,
+        [&](const Report& report) {
+            nlohmann::json batch = nlohmann::json::object();
+            for (int64_t v = loadBatchCounter(path, false) + 1;; ++v) {
+                if (batch.contains("events") && batch["events"].size() + 1 >= tessera::detail::kMaxPendingEvents) {
+                    batch = nlohmann::json::object();
+                }
+                if (tessera::detail::appendToBatch(batch, {{"seq", v}}, "1", 0) &&
+                    tessera::detail::writeBatchFile(path, batch)) {
+                    report(v);
+                }
+            }
+        },
+        [&] { return loadBatchCounter(path, false); });
 }
 
 // Skins have no counter: the saves walk through unlock states. Skins 1 to 3 stay locked at level 1; a cycle

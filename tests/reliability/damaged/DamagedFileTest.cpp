@@ -9,6 +9,8 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 
+#include "services/db/DbHelper.h"
+
 #include "classic/FillData.h"
 #include "classic/LevelManager.h"
 #include "classic/StateManager.h"
@@ -19,6 +21,8 @@
 #include "economy/Task.h"
 #include "economy/detail/SkinManagerTesting.h"
 #include "shell/detail/SoundsTesting.h"
+#include "social/AccountStore.h"
+#include "social/detail/AccountStoreTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,8 @@ struct Store {
     int fresh;
     std::function<int()> start;
     std::function<void(int)> save;
+    /// An empty file is a new, valid store of its kind: nothing to notice.
+    bool emptyIsNew = false;
 };
 
 std::vector<Store> stores(const std::string& dir) {
@@ -111,6 +117,32 @@ std::vector<Store> stores(const std::string& dir) {
          [](int v) {
              StateManager::shared()->saveGameState(FillData(), {}, 1, v);
              engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+         }},
+        {"game.db", 0,
+         [] {
+             DbHelper db;
+             db.open("game.db");
+             return db.queryInt("SELECT MAX(record) FROM records");
+         },
+         [](int v) {
+             DbHelper db;
+             db.open("game.db");
+             (void)db.execSql("INSERT INTO records (date, record) VALUES (?, ?)", "d" + std::to_string(v), v);
+         },
+         true},
+        {"guid", 0,
+         [] {
+             // A start: the record is blank until the file is read.
+             setAccountRecordForTesting(AccountInfo{});
+             AccountStore::shared()->loadData();
+             return AccountStore::shared()->getAccountId();
+         },
+         [](int v) {
+             AccountInfo info;
+             info.id = v;
+             info.token = "t" + std::to_string(v);
+             setAccountRecordForTesting(info);
+             AccountStore::shared()->saveData();
          }},
     };
 }
@@ -166,7 +198,7 @@ TEST_F(DamagedFileTest, EveryStoreStartsOnEveryDamage) {
             // Permissions do not bind the superuser: the file stays readable and the case proves nothing.
             continue;
         }
-        for (size_t target = 0; target < 6; ++target) {
+        for (size_t target = 0; target < stores("").size(); ++target) {
             engine::testing::TempDir dir;
             const std::vector<Store> all = stores(dir.path());
             const Store& store = all[target];
@@ -213,7 +245,8 @@ TEST_F(DamagedFileTest, EveryStoreStartsOnEveryDamage) {
             // Some damage still decodes as a record of the right kind (another store's map): then the
             // store reads what it can, never more than the good value.
             EXPECT_TRUE(started == store.fresh || (damage == Damage::OtherStore && started <= 1)) << started;
-            EXPECT_GE(log.lines().size(), damage == Damage::OtherStore ? 0u : 1u) << "the damage went unnoticed";
+            const bool quiet = damage == Damage::OtherStore || (damage == Damage::Empty && store.emptyIsNew);
+            EXPECT_GE(log.lines().size(), quiet ? 0u : 1u) << "the damage went unnoticed";
             for (size_t other = 0; other < all.size(); ++other) {
                 if (other != target) {
                     EXPECT_EQ(all[other].start(), 1) << all[other].file << " lost its content";
