@@ -1,5 +1,7 @@
 #include "tangram/TangramGameScene.h"
 
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -19,16 +21,20 @@
 #include "framework/scene/SceneState.h"
 #include "framework/scene/TransitionCustom.h"
 #include "framework/widgets/FlatButton.h"
+#include "framework/widgets/ShallowTouches.h"
 
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
 #include "shell/BackConfirmDialog.h"
+#include "shell/Sounds.h"
 #include "tangram/BorderNode.h"
 #include "tangram/MaxRectsPack.h"
 #include "tangram/TangramPuzzleStore.h"
 #include "tangram/TangramShape.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -38,6 +44,7 @@ constexpr float kLiftAboveFinger = 200;
 constexpr float kPackGap = 30;
 constexpr float kFirstDrawerScale = 0.8f;
 constexpr float kLowestDrawerScale = 0.2f;
+constexpr auto kHintItem = static_cast<VirtualItemType>(4);
 
 engine::Color3B colourOf(uint32_t rgb) {
     return {static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
@@ -81,9 +88,7 @@ bool TangramGameScene::init(TangramPuzzleData* puzzle) {
         AdManager::shared()->showBanner();
         AdManager::shared()->show(4);
     }
-    if (auto* hints = tessera::findChildById<engine::Label>(this, "hint_num")) {
-        hints->setString(std::to_string(CoinManager::shared()->getCount(static_cast<VirtualItemType>(4))));
-    }
+    updateHintCount();
     Stats::onEvent("Game_bv_enter", nlohmann::json{{"lv", puzzle->getStatKey()},
                                                    {"release", TangramPuzzleStore::shared()->getReleaseTag()}});
     tessera::enableCascadeOpacityRecursively(this);
@@ -126,6 +131,9 @@ void TangramGameScene::setupMenu() {
                 label->setPosition({box.width / 2, box.height / 2});
             }
         }
+    }
+    if (auto* hint = tessera::findChildById<tessera::FlatButton>(this, "btn_hint")) {
+        hint->setCallBack([this] { onHintClicked(); });
     }
     if (auto* coins = tessera::findChildById<tessera::FlatButton>(this, "btn_addcoin")) {
         coins->setCallBack([] { AdManager::shared()->show(14); });
@@ -457,12 +465,94 @@ void TangramGameScene::onKeyReleased(engine::KeyCode code, engine::Event* /*even
     }
 }
 
-void TangramGameScene::onVirtualItemChanged(VirtualItemType item, float /*delay*/) {
-    if (item != static_cast<VirtualItemType>(4)) {
+void TangramGameScene::onVirtualItemChanged(VirtualItemType item, float delay) {
+    if (item != kHintItem) {
         return;
     }
+    // A second grant inside the delay restarts the wait, so the counter changes when the last item lands.
+    unschedule("on_virtual_item_channged");
+    scheduleOnce([this](float) { updateHintCount(); }, delay, "on_virtual_item_channged");
+}
+
+void TangramGameScene::updateHintCount() {
     if (auto* hints = tessera::findChildById<engine::Label>(this, "hint_num")) {
-        hints->setString(std::to_string(CoinManager::shared()->getCount(item)));
+        hints->setString(std::to_string(CoinManager::shared()->getCount(kHintItem)));
+    }
+}
+
+int TangramGameScene::findNextShapeForHint() const {
+    for (size_t i = 0; i < m_shapes.size(); ++i) {
+        TangramShape* shape = m_shapes[i];
+        const IRect b = computeBounds(*shape->getShapeData());
+        const IVec2 solution = shape->getShapeData()->offset + IVec2{b.x, b.y};
+        if (getShapeLocation(shape) != solution && !isHintForShapeShowing(static_cast<int>(i))) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool TangramGameScene::canShowHint() const {
+    return findNextShapeForHint() != -1;
+}
+
+bool TangramGameScene::isHintForShapeShowing(int index) const {
+    return std::any_of(m_hintOutlines.begin(), m_hintOutlines.end(),
+                       [index](const TangramShapeShadow* outline) { return outline->getTag() == index; });
+}
+
+void TangramGameScene::onHintClicked() {
+    if (findNextShapeForHint() == -1) {
+        return;
+    }
+    if (CoinManager::shared()->use(kHintItem, 1)) {
+        showHint();
+    } else {
+        // The props offer is not built yet; the press spends nothing.
+        engine::logAt(engine::LogLevel::Info, "tangram scene: no hint item left");
+    }
+    updateHintCount();
+}
+
+bool TangramGameScene::showHint() {
+    const int index = findNextShapeForHint();
+    if (index < 0) {
+        return false;
+    }
+    TangramShape* shape = m_shapes[static_cast<size_t>(index)];
+    auto* outline = tessera::create<TangramShapeShadow>(
+        shape->getShapeData(), m_metrics, colourOf(TANGRAM_SHAPE_COLORS[static_cast<size_t>(index) % 20]));
+    if (outline == nullptr) {
+        return false;
+    }
+    const IRect b = computeBounds(*shape->getShapeData());
+    const IVec2 cell = shape->getShapeData()->offset + IVec2{b.x, b.y};
+    outline->setPosition(m_metrics.origin +
+                         engine::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y)) * m_metrics.cell +
+                         engine::Vec2(outline->getContentSize().width / 2, outline->getContentSize().height / 2));
+    outline->setTag(index);
+    m_container->addChild(outline, 500);
+    m_hintOutlines.push_back(outline);
+    outline->runAction(engine::Sequence::create(engine::ScaleBy::create(0.2f, 1.5f),
+                                                engine::ScaleBy::create(0.2f, 0.6666667f),
+                                                engine::CallFunc::create([outline] { outline->setLocalZOrder(90); })));
+    Stats::onEvent("Use_hint");
+    return true;
+}
+
+void TangramGameScene::hidenUI() {
+    for (engine::Node* node : std::initializer_list<engine::Node*>{m_boardFill, m_drawerMarks, m_border}) {
+        if (node != nullptr) {
+            node->setVisible(false);
+        }
+    }
+    for (TangramShapeShadow* shadow : m_shadows) {
+        if (shadow != nullptr) {
+            shadow->setVisible(false);
+        }
+    }
+    for (TangramShapeShadow* outline : m_hintOutlines) {
+        outline->setVisible(false);
     }
 }
 
@@ -471,11 +561,16 @@ void TangramGameScene::showGameOver() {
         return;
     }
     m_gameOver = true;
+    // From now on no touch or back key reaches the scene.
+    addChild(tessera::create<tessera::ShallowTouches>(), 10000);
+    Sounds::playEffect(Sounds::EffectType::GameDone, false);
     unscheduleUpdate();
-    const int seconds = static_cast<int>(m_elapsed + 0.5f);
-    m_puzzle->setFinished(seconds, 0);
+    const int seconds = static_cast<int>(std::lround(m_elapsed));
+    const int hints = static_cast<int>(m_hintOutlines.size());
+    m_puzzle->setFinished(seconds, hints);
     Stats::onEvent("Game_bv_finish",
-                   nlohmann::json{{"lv", m_puzzle->getStatKey()}, {"duration", seconds}, {"hint", 0}});
+                   nlohmann::json{{"lv", m_puzzle->getStatKey()}, {"duration", seconds}, {"hint", hints}});
+    hidenUI();
     backToBigPicture(nullptr);
 }
 
@@ -493,7 +588,10 @@ void TangramGameScene::backToBigPicture(engine::Node* /*figure*/) {
     backToBigPicture();
 }
 
-engine::Vec2 TangramGameScene::getItemBtnPosition(VirtualItemType /*item*/) const {
+engine::Vec2 TangramGameScene::getItemBtnPosition(VirtualItemType item) const {
+    if (item != kHintItem) {
+        return {0, 0};
+    }
     if (const engine::Node* hint = tessera::findChildById<engine::Node>(this, "btn_hint")) {
         const engine::Size& size = hint->getContentSize();
         return hint->convertToWorldSpace({size.width / 2, size.height / 2});

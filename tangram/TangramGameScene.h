@@ -68,6 +68,16 @@ public:
     void showItemSpark(VirtualItemType item);
     void showGameOver();
 
+    /// Spends one hint item on the next unsolved piece's outline; with none held, the props offer would open.
+    void onHintClicked();
+    bool showHint();
+    /// The first piece, in list order, not at its solution place and without an outline; -1 when none.
+    [[nodiscard]] int findNextShapeForHint() const;
+    [[nodiscard]] bool canShowHint() const;
+    [[nodiscard]] bool isHintForShapeShowing(int index) const;
+    void hidenUI();
+    [[nodiscard]] const std::vector<TangramShapeShadow*>& getHintOutlines() const { return m_hintOutlines; }
+
     [[nodiscard]] TangramPuzzleData* getPuzzle() const { return m_puzzle.get(); }
     [[nodiscard]] bool isGameOver() const { return m_gameOver; }
     [[nodiscard]] const std::vector<TangramShape*>& getShapes() const { return m_shapes; }
@@ -88,6 +98,7 @@ protected:
     void createShadows();
     void drawPlaceHolder();
     void placeSelected(TangramShape* shape, IVec2 cell);
+    void updateHintCount();
 
     engine::Node* m_container = nullptr;
     engine::DrawNode* m_boardFill = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "classic/IVec2.h"
 #include "engine/base/Geometry.h"
+
+#include "classic/IVec2.h"
 
 class TangramPuzzleData;
 

@@ -1,6 +1,7 @@
 #include "tangram/TangramResolver.h"
 
 #include "engine/base/Log.h"
+
 #include "tangram/TangramPuzzleData.h"
 
 #include <algorithm>

@@ -19,6 +19,7 @@
 #include "framework/scene/StatefulScene.h"
 #include "framework/widgets/FlatButton.h"
 
+#include "economy/CoinManager.h"
 #include "economy/SkinManager.h"
 #include "tangram/BorderNode.h"
 #include "tangram/TangramBigPuzzle.h"
@@ -289,6 +290,47 @@ TEST_F(TangramGameSceneTest, RestartSendsBoardPiecesHomeAndKeepsTheTime) {
     EXPECT_FALSE(shape->isInContainer());
     EXPECT_EQ(shape->getPosition(), shape->getHomePosition());
     EXPECT_GE(game->getElapsed(), elapsed);
+}
+
+TEST_F(TangramGameSceneTest, HintsSpendItemsAndOutlineUnsolvedPieces) {
+    CoinManager::resetForTesting();
+    CoinManager::shared()->clearData();
+    const auto hint = static_cast<VirtualItemType>(4);
+    CoinManager::shared()->add(hint, 2, 0);
+    auto puzzle = puzzleFromArt({"ab", "cc"});
+    TangramGameScene* game = enter(puzzle.get());
+    auto* count = tessera::findChildById<engine::Label>(game, "hint_num");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "2");
+    const std::vector<std::string> expected = {"1", "0", "0"};
+    for (const std::string& text : expected) {
+        game->onHintClicked();
+        EXPECT_EQ(count->getString(), text);
+    }
+    ASSERT_EQ(game->getHintOutlines().size(), 2u);
+    EXPECT_EQ(game->getHintOutlines()[0]->getTag(), 0);
+    EXPECT_EQ(game->getHintOutlines()[1]->getTag(), 1);
+    EXPECT_EQ(game->getHintOutlines()[0]->getLocalZOrder(), 500);
+    harness.advance(0.5f);
+    EXPECT_EQ(game->getHintOutlines()[0]->getLocalZOrder(), 90);
+    EXPECT_NEAR(game->getHintOutlines()[0]->getScale(), 1, 1e-4);
+    // The last piece gets its outline; then a press finds nothing to show and spends nothing.
+    CoinManager::shared()->add(hint, 2, 0);
+    game->onHintClicked();
+    EXPECT_EQ(game->getHintOutlines().size(), 3u);
+    EXPECT_FALSE(game->canShowHint());
+    game->onHintClicked();
+    EXPECT_EQ(CoinManager::shared()->getCount(hint), 1);
+    // A grant shows after its display delay; a second grant inside it restarts the wait.
+    CoinManager::shared()->add(hint, 1, 1);
+    harness.advance(0.6f);
+    CoinManager::shared()->add(hint, 1, 1);
+    harness.advance(0.6f);
+    EXPECT_EQ(count->getString(), "1");
+    harness.advance(0.5f);
+    EXPECT_EQ(count->getString(), "3");
+    EXPECT_NE(game->getItemBtnPosition(hint), engine::Vec2(0, 0));
+    EXPECT_EQ(game->getItemBtnPosition(static_cast<VirtualItemType>(1)), engine::Vec2(0, 0));
 }
 
 TEST(TangramPackaged, EveryPackagedPuzzlePacksInTheDrawerAtHalfScaleOrMore) {
