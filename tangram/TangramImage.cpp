@@ -1,19 +1,19 @@
 #include "tangram/TangramImage.h"
 
 #include "engine/base/Log.h"
-
 #include "tangram/detail/JsonRead.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <algorithm>
-#include <zlib.h>
 
 using nlohmann::json;
 using namespace tangram_detail;
 
 TangramImage::TangramImage(int width, int height, int frames)
-    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_frames(std::max(frames, 0)), m_palette(nullptr) {
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_frames(std::max(frames, 0)),
+      m_palette(nullptr) {
     auto* palette = new Palette();
     m_palette = palette;
     palette->release();
@@ -26,8 +26,7 @@ bool TangramImage::contains(int x, int y, int frame) const {
 
 size_t TangramImage::offsetOf(int x, int y, int frame) const {
     return static_cast<size_t>(x) +
-           static_cast<size_t>(m_width) *
-               (static_cast<size_t>(y) + static_cast<size_t>(frame) * static_cast<size_t>(m_height));
+           static_cast<size_t>(m_width) * (static_cast<size_t>(y) + static_cast<size_t>(frame) * static_cast<size_t>(m_height));
 }
 
 uint8_t TangramImage::getPixel(int x, int y, int frame) const {
@@ -74,7 +73,8 @@ engine::RefPtr<TangramImage> TangramImage::fromJson(const json& value) {
     readInt(value, "h", height);
     readInt(value, plain ? "frames" : "n", frames);
     readFloat(value, plain ? "speed" : "d", speed);
-    if (width <= 0 || height <= 0 || frames <= 0 || int64_t{width} * int64_t{height} * int64_t{frames} > kMaxPixels) {
+    if (width <= 0 || height <= 0 || frames <= 0 ||
+        int64_t{width} * int64_t{height} * int64_t{frames} > kMaxPixels) {
         engine::logAt(engine::LogLevel::Error, "TangramImage: bad size %d x %d x %d frames", width, height, frames);
         return nullptr;
     }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "classic/IVec2.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-
-#include "classic/IVec2.h"
 #include "tangram/Palette.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
-
 #include "classic/IVec2.h"
+#include "engine/base/Geometry.h"
 
 class TangramPuzzleData;
 

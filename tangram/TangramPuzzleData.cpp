@@ -1,7 +1,6 @@
 #include "tangram/TangramPuzzleData.h"
 
 #include "engine/base/Log.h"
-
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramImage.h"
 #include "tangram/TangramPuzzleStore.h"
@@ -76,7 +75,8 @@ bool readPiece(const json& value, TangramShapeData& out) {
 
 } // namespace
 
-template <> IRect computeBounds<TangramShapeData>(const TangramShapeData& shape) {
+template <>
+IRect computeBounds<TangramShapeData>(const TangramShapeData& shape) {
     BoundsAccumulator acc;
     for (const BlockData& c : shape.cells) {
         acc.add(c.x, c.y);
@@ -84,7 +84,8 @@ template <> IRect computeBounds<TangramShapeData>(const TangramShapeData& shape)
     return acc.rect();
 }
 
-template <> IRect computeBounds<TangramPuzzleData>(const TangramPuzzleData& puzzle) {
+template <>
+IRect computeBounds<TangramPuzzleData>(const TangramPuzzleData& puzzle) {
     BoundsAccumulator acc;
     for (const TangramShapeData& piece : puzzle.getPieces()) {
         for (const BlockData& c : piece.cells) {

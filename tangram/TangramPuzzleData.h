@@ -1,9 +1,8 @@
 #pragma once
 
+#include "classic/IVec2.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-
-#include "classic/IVec2.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -50,9 +49,12 @@ struct TangramShapeData {
 
 /// The bounds of a set of cells: a piece's own cells, or for a puzzle its solved silhouette.
 /// An empty set gives an empty rectangle.
-template <typename T> IRect computeBounds(const T& cells);
-template <> IRect computeBounds<TangramShapeData>(const TangramShapeData& shape);
-template <> IRect computeBounds<TangramPuzzleData>(const TangramPuzzleData& puzzle);
+template <typename T>
+IRect computeBounds(const T& cells);
+template <>
+IRect computeBounds<TangramShapeData>(const TangramShapeData& shape);
+template <>
+IRect computeBounds<TangramPuzzleData>(const TangramPuzzleData& puzzle);
 
 /// Difficulty 0..4, derived from the piece count unless the puzzle stores one.
 struct SkillLevel {

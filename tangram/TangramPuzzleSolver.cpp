@@ -1,7 +1,6 @@
 #include "tangram/TangramPuzzleSolver.h"
 
 #include "engine/base/Log.h"
-
 #include "tangram/TangramPuzzleData.h"
 
 #include <algorithm>
@@ -94,7 +93,8 @@ int TangramPuzzleSolver::calculationScore(const SolverShape& shape, const IVec2&
     return score * 2;
 }
 
-template <typename F> void TangramPuzzleSolver::forEachPosition(const SolverShape& shape, F&& visit) const {
+template <typename F>
+void TangramPuzzleSolver::forEachPosition(const SolverShape& shape, F&& visit) const {
     // Every position at which all blocks can land inside the grid, row by row from y = 0.
     int minBx = 0;
     int minBy = 0;
@@ -185,9 +185,8 @@ void TangramPuzzleSolver::revokeShape(SolverShape& shape) {
 }
 
 bool TangramPuzzleSolver::isAllPut() const {
-    return std::none_of(m_shapes.begin(), m_shapes.end(), [](const SolverShape& s) {
-        return s.current == IVec2{-1, -1};
-    });
+    return std::none_of(m_shapes.begin(), m_shapes.end(),
+                        [](const SolverShape& s) { return s.current == IVec2{-1, -1}; });
 }
 
 bool TangramPuzzleSolver::solving() {

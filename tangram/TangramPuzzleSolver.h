@@ -69,7 +69,8 @@ private:
     [[nodiscard]] int bestScore(const SolverShape& shape) const;
     [[nodiscard]] int cell(int x, int y) const;
     void setCells(const SolverShape& shape, const IVec2& position, int value);
-    template <typename F> void forEachPosition(const SolverShape& shape, F&& visit) const;
+    template <typename F>
+    void forEachPosition(const SolverShape& shape, F&& visit) const;
 
     TangramPuzzleData* m_puzzle = nullptr;
     TangramGameScene* m_scene = nullptr;

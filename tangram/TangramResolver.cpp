@@ -1,7 +1,6 @@
 #include "tangram/TangramResolver.h"
 
 #include "engine/base/Log.h"
-
 #include "tangram/TangramPuzzleData.h"
 
 #include <algorithm>

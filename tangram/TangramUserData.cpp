@@ -1,11 +1,9 @@
 #include "tangram/TangramUserData.h"
 
+#include "analytics/Stats.h"
 #include "engine/base/Clock.h"
-
 #include "services/db/Cursor.h"
 #include "services/db/DbHelper.h"
-
-#include "analytics/Stats.h"
 #include "shell/Settings.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramPuzzleData.h"
@@ -158,8 +156,7 @@ void TangramUserData::unlockBigPuzzle(const TangramBigPuzzle* puzzle) {
     if (puzzle == nullptr) {
         return;
     }
-    DbHelper::shared()->execSql("INSERT or ignore INTO tangram_big (big_id, unlocked) VALUES(?,?);", puzzle->getId(),
-                                1);
+    DbHelper::shared()->execSql("INSERT or ignore INTO tangram_big (big_id, unlocked) VALUES(?,?);", puzzle->getId(), 1);
     m_unlocked.insert(puzzle->getId());
     Stats::onEvent(positionEvent("BV_unlock_", puzzle));
 }

@@ -56,12 +56,13 @@ protected:
         engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/tangram.plist");
         engine::seedRandomEngine(5);
         engine::steadyclock::setForTesting(100.0);
-        while (tessera::SceneStack::globalStack.top() != nullptr) {
-            tessera::SceneStack::globalStack.pop();
-        }
+        (void)tessera::SceneStack::globalStack.popToRoot();
         harness.runScene(tessera::create<PlainScene>(static_cast<tessera::SceneState*>(nullptr)));
     }
-    void TearDown() override { engine::steadyclock::setForTesting(std::nullopt); }
+    void TearDown() override {
+        engine::steadyclock::setForTesting(std::nullopt);
+        (void)tessera::SceneStack::globalStack.popToRoot();
+    }
 
     TangramGameScene* enter(TangramPuzzleData* puzzle) {
         TangramGameScene* game = tessera::pushSceneWithAnim<TangramGameScene>("trans/tangram_to_big_pic", puzzle);
@@ -133,7 +134,6 @@ TEST_F(TangramGameSceneTest, BuildsTheBoardTheDrawerAndTheMenu) {
 TEST_F(TangramGameSceneTest, AStateWithoutAPuzzleIsRefusedAndTheStateRebuildsTheSamePuzzle) {
     engine::testing::LogCapture log;
     engine::RefPtr<tessera::SceneState> empty(tessera::makeState<TangramGameScene>());
-    empty->release();
     EXPECT_EQ(empty->restore(), nullptr);
     auto puzzle = puzzleFromArt({"ab"});
     TangramGameScene* game = enter(puzzle.get());
