@@ -19,7 +19,10 @@ engine::Scene* createClassicDemo() {
     if (Skin* skin = skins->getActiveSkin()) {
         skin->loadRes();
     }
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
+    // The shared sheets the launch will load: the coin pictures live in the shop's, the skin cards in the card's.
+    for (const char* sheet : {"res/main.plist", "res/shop.plist", "res/card.plist"}) {
+        engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    }
     StateManager::shared()->loadData();
     return tessera::create<GameScene>();
 }
