@@ -20,7 +20,7 @@ constexpr float kQuadWidth = 160;
 constexpr float kQuadHeight = 32;
 constexpr uint8_t kQuadAlpha = 200;
 
-struct SpriteSpec {
+struct SpritePlacement {
     float x = 0; // centre, world points
     float y = 0;
     float rotation = 0; // degrees, clockwise
@@ -28,17 +28,17 @@ struct SpriteSpec {
     float cellY = 0;
 };
 
-struct QuadSpec {
+struct QuadPlacement {
     float x = 0; // bottom-left corner, world points
     float y = 0;
 };
 
-[[nodiscard]] inline SpriteSpec sprite(int i) {
+[[nodiscard]] inline SpritePlacement sprite(int i) {
     return {static_cast<float>((i * 37) % kWidth), static_cast<float>((i * 53) % kHeight), static_cast<float>(i % 90),
             static_cast<float>(i % 4) * kCell, static_cast<float>((i / 4) % 4) * kCell};
 }
 
-[[nodiscard]] inline QuadSpec quad(int i) {
+[[nodiscard]] inline QuadPlacement quad(int i) {
     return {static_cast<float>((i * 91) % 600), static_cast<float>((i * 131) % 1300)};
 }
 

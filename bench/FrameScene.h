@@ -30,18 +30,18 @@ inline engine::Scene* buildScene(bool raised = false) {
     }
     engine::Scene* scene = engine::Scene::create();
     for (int i = 0; i < kSprites; ++i) {
-        SpriteSpec spec = sprite(i);
-        engine::Rect cell(spec.cellX, spec.cellY, kCell, kCell);
+        SpritePlacement placed = sprite(i);
+        engine::Rect cell(placed.cellX, placed.cellY, kCell, kCell);
         auto* node = engine::Sprite::createWithSpriteFrame(engine::SpriteFrame::createWithTexture(texture, cell));
-        node->setPosition(spec.x, spec.y);
-        node->setRotation(spec.rotation);
+        node->setPosition(placed.x, placed.y);
+        node->setRotation(placed.rotation);
         node->setGlobalZOrder(raised && i % 10 == 0 ? 5.0f : 0.0f);
         scene->addChild(node);
     }
     for (int i = 0; i < kQuads; ++i) {
-        QuadSpec spec = quad(i);
+        QuadPlacement placed = quad(i);
         auto* node = engine::ColorLayer::create({255, 255, 255, kQuadAlpha}, kQuadWidth, kQuadHeight);
-        node->setPosition(spec.x, spec.y);
+        node->setPosition(placed.x, placed.y);
         node->setGlobalZOrder(raised && i % 10 == 0 ? 5.0f : 0.0f);
         scene->addChild(node);
     }

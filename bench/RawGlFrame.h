@@ -210,7 +210,7 @@ void main() { gl_FragColor = v_color; }
         const float atlas = static_cast<float>(frame::kAtlasSize);
         Vertex* v = m_vertices.data();
         for (int i = 0; i < frame::kSprites; ++i, v += 4) {
-            frame::SpriteSpec s = frame::sprite(i);
+            frame::SpritePlacement s = frame::sprite(i);
             const float radians = -s.rotation * std::numbers::pi_v<float> / 180.0f;
             const float a = std::cos(radians);
             const float b = std::sin(radians);
@@ -233,7 +233,7 @@ void main() { gl_FragColor = v_color; }
             }
         }
         for (int i = 0; i < frame::kQuads; ++i, v += 4) {
-            frame::QuadSpec q = frame::quad(i);
+            frame::QuadPlacement q = frame::quad(i);
             const float x[4] = {q.x, q.x + frame::kQuadWidth, q.x, q.x + frame::kQuadWidth};
             const float y[4] = {q.y, q.y, q.y + frame::kQuadHeight, q.y + frame::kQuadHeight};
             for (int c = 0; c < 4; ++c) {

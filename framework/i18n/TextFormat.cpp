@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxPosition = 9;
 constexpr int kMaxDigits = 3;
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -48,42 +48,42 @@ bool readNumber(std::string_view format, size_t& i, int& value) {
 }
 
 // Parses the conversion after the '%' at `i`; leaves `i` on its last character.
-bool parseSpec(std::string_view format, size_t& i, Spec& spec) {
+bool parseConversion(std::string_view format, size_t& i, Conversion& conv) {
     ++i;
     if (i + 1 < format.size() && format[i] >= '1' && format[i] <= '0' + kMaxPosition && format[i + 1] == '$') {
-        spec.position = format[i] - '0';
+        conv.position = format[i] - '0';
         i += 2;
     }
     for (; i < format.size(); ++i) {
         const char c = format[i];
         if (c == '-') {
-            spec.left = true;
+            conv.left = true;
         } else if (c == '+') {
-            spec.plus = true;
+            conv.plus = true;
         } else if (c == ' ') {
-            spec.space = true;
+            conv.space = true;
         } else if (c == '0') {
-            spec.zero = true;
+            conv.zero = true;
         } else if (c == '#') {
-            spec.alternate = true;
+            conv.alternate = true;
         } else {
             break;
         }
     }
-    if (!readNumber(format, i, spec.width)) {
+    if (!readNumber(format, i, conv.width)) {
         return false;
     }
     if (i < format.size() && format[i] == '.') {
         ++i;
-        if (!readNumber(format, i, spec.precision)) {
+        if (!readNumber(format, i, conv.precision)) {
             return false;
         }
     }
     if (i >= format.size()) {
         return false;
     }
-    spec.conversion = format[i];
-    switch (spec.conversion) {
+    conv.conversion = format[i];
+    switch (conv.conversion) {
     case 'd':
     case 'i':
     case 'u':
@@ -91,7 +91,7 @@ bool parseSpec(std::string_view format, size_t& i, Spec& spec) {
     case 'X':
         return true;
     case 's':
-        return spec.precision < 0;
+        return conv.precision < 0;
     default:
         return false;
     }
@@ -107,13 +107,13 @@ std::string digitsOf(uint64_t value, unsigned base, bool upper) {
     return out;
 }
 
-void pad(std::string& out, std::string body, const Spec& spec, size_t zeroAt) {
-    const size_t width = static_cast<size_t>(spec.width);
+void pad(std::string& out, std::string body, const Conversion& conv, size_t zeroAt) {
+    const size_t width = static_cast<size_t>(conv.width);
     if (body.size() < width) {
         const size_t missing = width - body.size();
-        if (spec.left) {
+        if (conv.left) {
             body.append(missing, ' ');
-        } else if (spec.zero && zeroAt != std::string::npos) {
+        } else if (conv.zero && zeroAt != std::string::npos) {
             body.insert(zeroAt, missing, '0');
         } else {
             body.insert(0, missing, ' ');
@@ -122,31 +122,31 @@ void pad(std::string& out, std::string body, const Spec& spec, size_t zeroAt) {
     out += body;
 }
 
-void appendInteger(std::string& out, long long value, const Spec& spec) {
+void appendInteger(std::string& out, long long value, const Conversion& conv) {
     std::string prefix;
     uint64_t magnitude = 0;
     unsigned base = 10;
-    if (spec.conversion == 'd' || spec.conversion == 'i') {
+    if (conv.conversion == 'd' || conv.conversion == 'i') {
         // The magnitude of the lowest value does not fit in a long long.
         magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        prefix = value < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+        prefix = value < 0 ? "-" : conv.plus ? "+" : conv.space ? " " : "";
     } else {
         magnitude = static_cast<uint32_t>(value);
-        if (spec.conversion != 'u') {
+        if (conv.conversion != 'u') {
             base = 16;
-            if (spec.alternate && magnitude != 0) {
-                prefix = spec.conversion == 'X' ? "0X" : "0x";
+            if (conv.alternate && magnitude != 0) {
+                prefix = conv.conversion == 'X' ? "0X" : "0x";
             }
         }
     }
     std::string digits =
-        spec.precision == 0 && magnitude == 0 ? std::string() : digitsOf(magnitude, base, spec.conversion == 'X');
-    if (spec.precision > 0 && digits.size() < static_cast<size_t>(spec.precision)) {
-        digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
+        conv.precision == 0 && magnitude == 0 ? std::string() : digitsOf(magnitude, base, conv.conversion == 'X');
+    if (conv.precision > 0 && digits.size() < static_cast<size_t>(conv.precision)) {
+        digits.insert(0, static_cast<size_t>(conv.precision) - digits.size(), '0');
     }
     // As printf: a precision turns the zero flag off.
-    const size_t zeroAt = spec.precision >= 0 ? std::string::npos : prefix.size();
-    pad(out, prefix + digits, spec, zeroAt);
+    const size_t zeroAt = conv.precision >= 0 ? std::string::npos : prefix.size();
+    pad(out, prefix + digits, conv, zeroAt);
 }
 
 } // namespace
@@ -160,7 +160,7 @@ std::optional<std::string> checkedFormat(std::string_view format, std::initializ
     struct Piece {
         size_t start; // the '%'
         size_t end;   // one past the conversion
-        Spec spec;
+        Conversion conv;
     };
     std::vector<Piece> pieces;
     bool positional = false;
@@ -173,27 +173,27 @@ std::optional<std::string> checkedFormat(std::string_view format, std::initializ
             continue;
         }
         const size_t start = i;
-        Spec spec;
-        if (!parseSpec(format, i, spec)) {
+        Conversion conv;
+        if (!parseConversion(format, i, conv)) {
             return std::nullopt;
         }
         if (pieces.empty()) {
-            positional = spec.position != 0;
-        } else if (positional != (spec.position != 0)) {
+            positional = conv.position != 0;
+        } else if (positional != (conv.position != 0)) {
             return std::nullopt;
         }
         if (!positional) {
-            spec.position = static_cast<int>(pieces.size()) + 1;
+            conv.position = static_cast<int>(pieces.size()) + 1;
         }
-        if (static_cast<size_t>(spec.position) > args.size()) {
+        if (static_cast<size_t>(conv.position) > args.size()) {
             return std::nullopt;
         }
-        const FormatArg& arg = args.begin()[spec.position - 1];
-        const auto wanted = spec.conversion == 's' ? FormatArg::Kind::Text : FormatArg::Kind::Integer;
+        const FormatArg& arg = args.begin()[conv.position - 1];
+        const auto wanted = conv.conversion == 's' ? FormatArg::Kind::Text : FormatArg::Kind::Integer;
         if (arg.kind() != wanted) {
             return std::nullopt;
         }
-        pieces.push_back({start, i + 1, spec});
+        pieces.push_back({start, i + 1, conv});
     }
 
     std::string out;
@@ -209,11 +209,11 @@ std::optional<std::string> checkedFormat(std::string_view format, std::initializ
     };
     for (const Piece& piece : pieces) {
         copyPlain(piece.start);
-        const FormatArg& arg = args.begin()[piece.spec.position - 1];
-        if (piece.spec.conversion == 's') {
-            pad(out, std::string(arg.text()), piece.spec, std::string::npos);
+        const FormatArg& arg = args.begin()[piece.conv.position - 1];
+        if (piece.conv.conversion == 's') {
+            pad(out, std::string(arg.text()), piece.conv, std::string::npos);
         } else {
-            appendInteger(out, arg.integer(), piece.spec);
+            appendInteger(out, arg.integer(), piece.conv);
         }
         copied = piece.end;
     }

@@ -53,10 +53,10 @@ void BaseUpdateDialog::bindMessage(const nlohmann::json& result) {
         if (button == nullptr) {
             continue;
         }
-        const nlohmann::json& spec = (*buttons)[static_cast<size_t>(i)];
-        button->setText(stringAt(spec, "title"), 0);
+        const nlohmann::json& entry = (*buttons)[static_cast<size_t>(i)];
+        button->setText(stringAt(entry, "title"), 0);
         // The button is the dialog's child, so `this` outlives the callback.
-        button->setCallBack([this, spec, id] { runAction(spec, id); });
+        button->setCallBack([this, entry, id] { runAction(entry, id); });
     }
 
     if (content == nullptr) {
