@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/LocalClock.h"
+
 #include "engine/base/Clock.h"
 #include "engine/base/Data.h"
 #include "engine/testing/TempDir.h"
@@ -24,21 +26,8 @@ namespace economytest {
 
 inline constexpr const char* kKey = "Test-store-key16";
 
-/// Local time in the pinned zone, as seconds since the epoch.
-inline std::time_t localTime(int year, int month, int day, int hour, int minute = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return engine::timezone::fromLocal(tm);
-}
-
-inline void setNow(std::time_t t) {
-    engine::wallclock::setForTesting(static_cast<int64_t>(t) * 1000);
-}
+using testsupport::localTime;
+using testsupport::setNow;
 
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
