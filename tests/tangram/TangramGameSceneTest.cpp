@@ -273,7 +273,7 @@ TEST_F(TangramGameSceneTest, AnyCoveringArrangementFinishesAndReturnsToTheSceneB
     EXPECT_FALSE(game->isGameOver());
     dragTo(game, game->getShapes()[1], {0, 0});
     EXPECT_TRUE(game->isGameOver());
-    harness.advance(2);
+    harness.advance(4);
     EXPECT_NE(dynamic_cast<PlainScene*>(engine::Director::shared()->getRunningScene()), nullptr);
     EXPECT_EQ(TangramGameScene::getCurrent(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 
+#include "framework/i18n/Localization.h"
 #include "framework/scene/NodeTemplates.h"
 
 #include "economy/SkinManager.h"
@@ -36,6 +37,8 @@ TEST(TangramRenderTest, AGameInProgress) {
     SkinManager::shared()->setActive(SkinManager::shared()->getDefaultSkin());
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/tangram.plist");
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/shop.plist");
+    tessera::reloadStrings();
     auto puzzle = tangram_test::puzzleFromArt({"aabbc", "adbcc", "ddeee", "fdeff", "ffff."});
     auto* game = tessera::create<TangramGameScene>(puzzle.get());
     ASSERT_NE(game, nullptr);
