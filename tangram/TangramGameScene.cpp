@@ -29,6 +29,7 @@
 
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
+#include "economy/MorePropDialog.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/HomeScene.h"
 #include "shell/Sounds.h"
@@ -529,9 +530,8 @@ void TangramGameScene::onHintClicked() {
     }
     if (CoinManager::shared()->use(kHintItem, 1)) {
         showHint();
-    } else {
-        // The props offer is not built yet; the press spends nothing.
-        engine::logAt(engine::LogLevel::Info, "tangram scene: no hint item left");
+    } else if (tessera::show<MorePropDialog>(kHintItem) == nullptr) {
+        engine::logAt(engine::LogLevel::Info, "tangram scene: no hint item left and the props offer did not open");
     }
     updateHintCount();
 }

@@ -191,6 +191,21 @@ TEST_F(TangramFinishTest, AnEmptyStackFallsBackToThePicturesThenHomeAndSaysSo) {
     EXPECT_FALSE(game->isGameOver());
 }
 
+TEST_F(TangramFinishTest, TheRestartButtonSendsBoardPiecesHomeAndReportsIt) {
+    auto puzzle = tangram_test::puzzleFromArt({"ab", "cc"});
+    TangramGameScene* game = enter(puzzle.get());
+    const engine::RefPtr<TangramGameScene> keep(game);
+    TangramShape* placed = game->getShapes()[0];
+    dragTo(game, placed, solutionOf(placed));
+    ASSERT_TRUE(placed->isInContainer());
+    JavaSide::takeCalls();
+    harness.tapNode(tessera::findChildById<engine::Node>(game, "btn_restart"));
+    play(0.5f);
+    EXPECT_FALSE(placed->isInContainer());
+    EXPECT_EQ(placed->getPosition(), placed->getHomePosition());
+    EXPECT_EQ(eventNames(JavaSide::takeCalls()), (std::vector<std::string>{"Game_bv_reset"}));
+}
+
 TEST_F(TangramFinishTest, TheBackKeyAndTheMenuReturnOnlyOnResultZero) {
     struct Case {
         const char* name;

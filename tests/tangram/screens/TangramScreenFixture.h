@@ -20,6 +20,8 @@
 #include "framework/scene/SceneState.h"
 #include "framework/scene/StatefulScene.h"
 
+#include "services/db/DbHelper.h"
+
 #include "economy/CoinManager.h"
 #include "economy/SkinManager.h"
 #include "shell/BaseUrl.h"
@@ -108,6 +110,9 @@ protected:
         server->setReply("/api/accountData/force", engine::testing::LoopbackReply::make(200, "{}"));
         kBaseUrl = server->url("/api/");
         signIn();
+        // No puzzle finished: the rows stay in the shared database between tests otherwise.
+        (void)DbHelper::shared()->execSql("DELETE FROM tangram_small");
+        (void)DbHelper::shared()->execSql("DELETE FROM tangram_big");
         TangramUserData::shared()->clearData();
         audio = engine::testing::AudioRecorder::install();
         (void)tessera::SceneStack::globalStack.popToRoot();
