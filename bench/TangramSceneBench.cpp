@@ -98,8 +98,9 @@ void touchMoveOverFullBoard(benchmark::State& state, TangramPuzzleData* puzzle, 
         const IRect b = computeBounds(*data);
         const IVec2 cell = data->offset + IVec2{b.x, b.y};
         shapes[i]->setScale(1);
-        shapes[i]->setPosition(m.origin + engine::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y)) * m.cell +
-                               engine::Vec2(shapes[i]->getContentSize().width / 2, shapes[i]->getContentSize().height / 2));
+        shapes[i]->setPosition(
+            m.origin + engine::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y)) * m.cell +
+            engine::Vec2(shapes[i]->getContentSize().width / 2, shapes[i]->getContentSize().height / 2));
         shapes[i]->setInContainer(true);
     }
     const engine::Vec2 start = shapes.back()->getPosition();

@@ -9,8 +9,8 @@
 #include "engine/event/Touch.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/TransitionScene.h"
@@ -612,10 +612,9 @@ void TangramGameScene::showGameOver() {
     const TangramImage* image = m_puzzle->getImage();
     const float ratio = BigPuzzleWidget::getBlockWidth(image) / m_metrics.cell;
     // A puzzle outside any picture has nowhere to fly: the figure stays where it is, at its size.
-    const engine::Vec2 destPos =
-        ratio > 0 ? BigPuzzleWidget::getDestPosition(m_puzzle.get()) +
-                        engine::Vec2(board.width / 2 * ratio, board.height / 2 * ratio)
-                  : result->getPosition();
+    const engine::Vec2 destPos = ratio > 0 ? BigPuzzleWidget::getDestPosition(m_puzzle.get()) +
+                                                 engine::Vec2(board.width / 2 * ratio, board.height / 2 * ratio)
+                                           : result->getPosition();
     const float destScale = ratio > 0 ? ratio : 1.0f;
     const engine::Vec2 from = m_lastPlaced != nullptr ? m_lastPlaced->getPosition() : result->getPosition();
     // The actions run on this scene and its figure, so the raw pointers live as long as the callbacks.
@@ -634,11 +633,12 @@ void TangramGameScene::showGameOver() {
         }
         tessera::ActionCallbacks last;
         last["finish"] = [self, figure] { self->backToBigPicture(figure); };
-        tessera::runActionWithXml(self, "anim/tangram_done_move",
-                                  nlohmann::json{{"destPos", tessera::to_string("%f, %f", static_cast<double>(destPos.x),
-                                                                             static_cast<double>(destPos.y))},
-                                                 {"destScale", tessera::to_string("%f", static_cast<double>(destScale))}},
-                                  last);
+        tessera::runActionWithXml(
+            self, "anim/tangram_done_move",
+            nlohmann::json{{"destPos", tessera::to_string("%f, %f", static_cast<double>(destPos.x),
+                                                          static_cast<double>(destPos.y))},
+                           {"destScale", tessera::to_string("%f", static_cast<double>(destScale))}},
+            last);
     };
     tessera::runActionWithXml(this, "anim/tangram_done",
                               nlohmann::json{{"gravityCenter", tessera::to_string("%f, %f", 0.0, 0.0)}}, callbacks);
@@ -709,8 +709,8 @@ void TangramGameScene::showItemSpark(VirtualItemType /*item*/) {
         addChild(spark, 1000);
     }
     hint->stopActionByTag(kSparkTag);
-    engine::Action* pulse = engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
-                                                     engine::ScaleTo::create(0.1f, 1.0f));
+    engine::Action* pulse = engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f));
     pulse->setTag(kSparkTag);
     hint->runAction(pulse);
 }

@@ -21,9 +21,9 @@
 #include "framework/scene/StatefulScene.h"
 #include "framework/widgets/FlatButton.h"
 
+#include "classic/CollectItemAnimation.h"
 #include "economy/CoinManager.h"
 #include "economy/SkinManager.h"
-#include "classic/CollectItemAnimation.h"
 #include "tangram/BorderNode.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramPuzzleStore.h"

@@ -11,8 +11,8 @@
 #include "framework/scene/NodeTemplates.h"
 
 #include "economy/SkinManager.h"
-#include "tangram/TangramGameScene.h"
 #include "tangram/TangramBigPuzzle.h"
+#include "tangram/TangramGameScene.h"
 #include "tangram/TangramPuzzleStore.h"
 #include "tangram/TangramShape.h"
 

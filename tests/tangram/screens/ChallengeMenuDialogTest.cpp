@@ -1,5 +1,7 @@
 // The tangram pause menu as a player meets it: the switches' knobs, the click of the sound switch, the
 // language list, and its two ways out.
+#include "tangram/ChallengeMenuDialog.h"
+
 #include "TangramScreenFixture.h"
 
 #include "engine/scene/Sprite.h"
@@ -7,7 +9,6 @@
 #include "framework/widgets/FlatButton.h"
 
 #include "shell/LanguageList.h"
-#include "tangram/ChallengeMenuDialog.h"
 
 #include <algorithm>
 
@@ -80,8 +81,9 @@ TEST_F(ChallengeMenuDialogTest, TheLanguageRowOpensTheListAndBackReportsZeroClos
     harness.tapNode(tessera::findChildById<engine::Node>(menu, "btn_lang"));
     play(0.6f);
     engine::Scene* scene = engine::Director::shared()->getRunningScene();
-    const auto lists = std::count_if(scene->getChildren().begin(), scene->getChildren().end(),
-                                     [](const engine::Node* n) { return dynamic_cast<const LanguageList*>(n) != nullptr; });
+    const auto lists =
+        std::count_if(scene->getChildren().begin(), scene->getChildren().end(),
+                      [](const engine::Node* n) { return dynamic_cast<const LanguageList*>(n) != nullptr; });
     EXPECT_EQ(lists, 1);
 
     struct Case {

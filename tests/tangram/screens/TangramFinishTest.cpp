@@ -1,5 +1,6 @@
 // The tangram scene as the Java side and the servers see it: entering, the finish with its flight, the ways
 // back, the pause menu, and the picture geometry the flight aims at.
+#include "../TangramFixtures.h"
 #include "TangramScreenFixture.h"
 
 #include "engine/testing/LogCapture.h"
@@ -14,8 +15,6 @@
 #include "tangram/ChallengeMenuDialog.h"
 #include "tangram/TangramImage.h"
 #include "tangram/TangramPuzzleData.h"
-
-#include "../TangramFixtures.h"
 
 #include <algorithm>
 
@@ -33,7 +32,8 @@ protected:
         }
     }
     static bool showsText(const engine::Node* node, const std::string& text) {
-        if (const auto* label = dynamic_cast<const engine::Label*>(node); label != nullptr && label->getString() == text) {
+        if (const auto* label = dynamic_cast<const engine::Label*>(node);
+            label != nullptr && label->getString() == text) {
             return true;
         }
         return std::any_of(node->getChildren().begin(), node->getChildren().end(),
@@ -60,8 +60,8 @@ TEST_F(TangramFinishTest, EnteringShowsTheBannerAndInterstitialFourAndReportsThe
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_EQ(ads[0][0], 4);
     const json events = JavaSide::eventsIn(calls);
-    const auto enterEvent = std::find_if(events.begin(), events.end(),
-                                         [](const json& e) { return e.at(0) == "Game_bv_enter"; });
+    const auto enterEvent =
+        std::find_if(events.begin(), events.end(), [](const json& e) { return e.at(0) == "Game_bv_enter"; });
     ASSERT_NE(enterEvent, events.end());
     EXPECT_EQ((*enterEvent)[1]["lv"], puzzle->getStatKey());
     EXPECT_EQ((*enterEvent)[1]["release"], TangramPuzzleStore::shared()->getReleaseTag());
@@ -133,7 +133,8 @@ TEST_F(TangramFinishTest, TheFinishRecordsUploadsRecoloursFliesAndReturns) {
     ASSERT_NE(image, nullptr);
     const float ratio = BigPuzzleWidget::getBlockWidth(image) / game->getMetrics().cell;
     const engine::Size board = game->getMetrics().size;
-    const engine::Vec2 dest = BigPuzzleWidget::getDestPosition(puzzle) + engine::Vec2(board.width, board.height) * ratio / 2;
+    const engine::Vec2 dest =
+        BigPuzzleWidget::getDestPosition(puzzle) + engine::Vec2(board.width, board.height) * ratio / 2;
     bool recoloured = false;
     bool adBeforeLeaving = false;
     bool flown = false;

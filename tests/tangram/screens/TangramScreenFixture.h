@@ -19,7 +19,6 @@
 #include "framework/scene/SceneStack.h"
 #include "framework/scene/SceneState.h"
 #include "framework/scene/StatefulScene.h"
-
 #include "services/db/DbHelper.h"
 
 #include "economy/CoinManager.h"
