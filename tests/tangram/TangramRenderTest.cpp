@@ -10,6 +10,7 @@
 #include "framework/i18n/Localization.h"
 #include "framework/scene/NodeTemplates.h"
 
+#include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramGameScene.h"
@@ -38,6 +39,7 @@ protected:
             engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
         }
         SkinManager::shared()->setActive(SkinManager::shared()->getDefaultSkin());
+        SkinManager::shared()->getActiveSkin()->loadRes();
         for (const char* sheet : {"res/main.plist", "res/tangram.plist", "res/shop.plist"}) {
             engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
         }
@@ -114,6 +116,20 @@ TEST_F(TangramRenderTest, TheRecolouredFigure) {
     harness.advance(1.2f);
     harness.step(0);
     keep("tangram_figure.png");
+}
+
+// The pause menu over a game: the frame, the two switches with their knobs, the rows and the way back.
+TEST_F(TangramRenderTest, ThePauseMenu) {
+    auto puzzle = tangram_test::puzzleFromArt({"aab", "cbb"});
+    auto* game = tessera::create<TangramGameScene>(puzzle.get());
+    ASSERT_NE(game, nullptr);
+    harness.runScene(game);
+    harness.advance(0.1f);
+    harness.tapNode(tessera::findChildById<engine::Node>(game, "btn_back"));
+    harness.advance(1);
+    harness.step(0);
+    keep("tangram_menu.png");
+    EXPECT_NE(tessera::findChildById<engine::Node>(game, "btn_music"), nullptr);
 }
 
 } // namespace
