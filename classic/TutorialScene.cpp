@@ -522,12 +522,12 @@ void TutorialScene::showFinger(const engine::Vec2& point, float delay) {
         finger->setPosition(point);
         finger->setOpacity(0);
         finger->runAction(engine::FadeIn::create(0.4f));
-        finger->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(kFingerFrameTime), engine::CallFunc::create([finger] {
-                const int frame = finger->getTag() % kFingerFrames + 1;
-                finger->setTag(frame);
-                showFrame(finger, fingerFrame(frame));
-            }))));
+        finger->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(kFingerFrameTime), engine::CallFunc::create([finger] {
+                                         const int frame = finger->getTag() % kFingerFrames + 1;
+                                         finger->setTag(frame);
+                                         showFrame(finger, fingerFrame(frame));
+                                     }))));
     };
     if (delay <= 0) {
         show();

@@ -237,7 +237,6 @@ TEST_F(TutorialTest, TheScriptPlayedThroughTouchesEndsOnANewClassicScene) {
     EXPECT_EQ(classic->drawer->getShapeCount(), 3);
 }
 
-
 /// The tutorial with its skip handler in reach, to tap it a second time past the button's own guard.
 class SkippableTutorial : public TutorialScene {
 public:
@@ -378,7 +377,8 @@ TEST_F(TutorialTest, TheCornerOfStepOneScoresAsOneLine) {
 
 TEST_F(TutorialTest, TheRotateToolWorksOnlyInStepTwo) {
     const auto looksOn = [](const TutorialScene* t) {
-        const engine::SpriteFrame* on = engine::SpriteFrameCache::shared().getSpriteFrameByName("game/btn_tools_on.png");
+        const engine::SpriteFrame* on =
+            engine::SpriteFrameCache::shared().getSpriteFrameByName("game/btn_tools_on.png");
         return t->rotateButton->getBackground() != nullptr && t->rotateButton->getBackground()->getSpriteFrame() == on;
     };
     TutorialScene* tutorial = enterTutorial();
