@@ -170,6 +170,7 @@ TEST_F(TutorialTest, TheScriptPlayedThroughTouchesEndsOnANewClassicScene) {
     settle();
     const std::string stateBefore = readFile(statePath());
     const std::string settingsBefore = readFile(engine::FileUtils::shared().getWritablePath() + "keyvalue.bin");
+    std::string javaCalls;
 
     for (size_t n = 0; n < scriptSteps().size(); ++n) {
         SCOPED_TRACE("step " + std::to_string(n));
@@ -213,11 +214,13 @@ TEST_F(TutorialTest, TheScriptPlayedThroughTouchesEndsOnANewClassicScene) {
             tapMiddlePiece(tutorial);
             EXPECT_EQ(tutorial->drawer->getShapeByIndex(1)->data.rotation, 1);
         }
-        testing_jni::JavaSide::takeCalls();
+        javaCalls += testing_jni::JavaSide::takeCalls().dump();
         dragMiddleTo(tutorial, step.target);
         EXPECT_EQ(tutorial->getStep(), static_cast<int>(n) + 1);
         EXPECT_TRUE(filledCells(tutorial).empty()) << "every scripted drop clears the whole pattern";
-        EXPECT_EQ(eventNames(testing_jni::JavaSide::takeEvents(), "Tutorial_"),
+        const json calls = testing_jni::JavaSide::takeCalls();
+        javaCalls += calls.dump();
+        EXPECT_EQ(eventNames(testing_jni::JavaSide::eventsIn(calls), "Tutorial_"),
                   std::vector<std::string>{"Tutorial_finish_step_" + std::to_string(n + 1)});
         EXPECT_TRUE(markedCells(tutorial).empty());
         EXPECT_FALSE(fingerShown(tutorial));
@@ -226,6 +229,9 @@ TEST_F(TutorialTest, TheScriptPlayedThroughTouchesEndsOnANewClassicScene) {
     // Step 3 ends the tutorial after 1 s: nothing was stored on the way.
     harness.advance(0.9f);
     settle();
+    javaCalls += testing_jni::JavaSide::takeCalls().dump();
+    EXPECT_NE(javaCalls.find("Tutorial_finish_step_3"), std::string::npos);
+    EXPECT_EQ(javaCalls.find("\"showAd\""), std::string::npos) << "no interstitial";
     EXPECT_EQ(readFile(statePath()), stateBefore);
     EXPECT_EQ(readFile(engine::FileUtils::shared().getWritablePath() + "keyvalue.bin"), settingsBefore);
     EXPECT_EQ(harness.director()->getRunningScene(), tutorial);
