@@ -19,6 +19,7 @@
 #include "classic/TutorialScene.h"
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ std::vector<std::string> eventNames(const json& events, const std::string& prefi
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 /// One placement of the script as the player meets it.
