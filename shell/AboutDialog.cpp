@@ -25,16 +25,19 @@
 #include "shell/detail/ProductButtons.h"
 #include "social/AccountStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace {
 
 constexpr const char* kLayout = "layout/settings/about_dialog.xml";
 
-/// Runs when the server has answered the deletion; holds nothing of the page, which may be gone by then.
-void onDeletionReply(bool ok) {
+/// Runs when the server has answered the deletion; holds nothing of the page, which may be gone by then. Only a
+/// 200 with a JSON body counts: a portal or proxy answering 200 with its own page has deleted nothing.
+void onDeletionReply(bool ok, const std::string& body) {
     LoadingLayer::dismiss();
-    if (!ok) {
+    if (!ok || nlohmann::json::parse(body, nullptr, false).is_discarded()) {
         engine::logAt(engine::LogLevel::Warning, "AboutDialog: the server did not delete the account; nothing changed");
         return;
     }
@@ -106,7 +109,7 @@ void AboutDialog::startDeletion() {
             return;
         }
         // The session token goes with the request's standard headers, which never log it.
-        tessera::NetworkUtils::DELETE("user", [](bool ok, const std::string& /*body*/) { onDeletionReply(ok); });
+        tessera::NetworkUtils::DELETE("user", [](bool ok, const std::string& body) { onDeletionReply(ok, body); });
         LoadingLayer::show();
     });
 }
@@ -123,8 +126,8 @@ void AboutDialog::showEnterAnimation(float delay) {
     }
     stopAllActions();
     setOpacity(0);
-    runAction(
-        engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeTo::create(kBackdropSeconds, bgOpacity)));
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                       engine::FadeTo::create(kBackdropSeconds, bgOpacity)));
 }
 
 void AboutDialog::showExitAnimation() {

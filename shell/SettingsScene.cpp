@@ -96,7 +96,9 @@ bool SettingsScene::init(tessera::SceneState* state) {
     return true;
 }
 
-tessera::SceneState* SettingsScene::getState() { return tessera::makeState<SettingsScene>(); }
+tessera::SceneState* SettingsScene::getState() {
+    return tessera::makeState<SettingsScene>();
+}
 
 void SettingsScene::bindRows() {
     using shell_detail::bindButton;
@@ -194,7 +196,9 @@ void SettingsScene::drawSwitch(const char* id, bool on, bool animated) {
     }
 }
 
-void SettingsScene::updateMusicBtn(bool animated) { drawSwitch("switch_music", Settings::isMusicOn(true), animated); }
+void SettingsScene::updateMusicBtn(bool animated) {
+    drawSwitch("switch_music", Settings::isMusicOn(true), animated);
+}
 
 void SettingsScene::updateSoundBtn(bool animated) {
     drawSwitch("switch_sound", Settings::getBool(Settings::kSoundOn, true), animated);

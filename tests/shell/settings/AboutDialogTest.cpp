@@ -1,4 +1,6 @@
 // The About page: its rows, its animations and the deletion of the player's data against a loopback server.
+#include "shell/AboutDialog.h"
+
 #include "SettingsFixture.h"
 
 #include "engine/render/SpriteFrame.h"
@@ -12,7 +14,6 @@
 #include "framework/widgets/FlatButton.h"
 
 #include "economy/CoinManager.h"
-#include "shell/AboutDialog.h"
 #include "shell/DeleteDataDialog.h"
 #include "shell/MoreGameProduct.h"
 
@@ -158,11 +159,16 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         const char* name;
         std::function<void()> script;
         bool deleted;
+        bool answered; // by the loopback server, half a second late, so the overlay can be seen waiting
+    };
+    const auto reply = [this](int status, const char* body) {
+        server->setReply("/api/user", LoopbackReply::make(status, body, {}, 0.5));
     };
     const Case kCases[] = {
-        {"200", [this] { server->setReply("/api/user", LoopbackReply::make(200, "{}", {}, 0.2)); }, true},
-        {"500, not JSON", [this] { server->setReply("/api/user", LoopbackReply::make(500, "<html>", {}, 0.2)); }, false},
-        {"connection refused", [] { kBaseUrl = "http://127.0.0.1:1/api/"; }, false},
+        {"200", [&] { reply(200, "{}"); }, true, true},
+        {"500, not JSON", [&] { reply(500, "<html>"); }, false, true},
+        {"200 from a portal, not JSON", [&] { reply(200, "<html>sign in</html>"); }, false, true},
+        {"connection refused", [] { kBaseUrl = "http://127.0.0.1:1/api/"; }, false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +186,9 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         tapRowAndWait(about, "btn_delete_data");
         answer("btn_yes");
         tapRow(dialogsOf<DeleteDataDialog>().back(), "btn_yes");
-        EXPECT_TRUE(overlayShown()) << "the overlay waits with the player";
+        if (c.answered) {
+            EXPECT_TRUE(overlayShown()) << "the overlay waits with the player";
+        }
         runUntil([] { return !overlayShown(); });
 
         const json calls = JavaSide::takeCalls();
@@ -193,7 +201,7 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
             EXPECT_TRUE(aboutOpen()) << "the player may try again";
             EXPECT_TRUE(log.contains("did not delete the account"));
         }
-        if (std::string(c.name) != "connection refused") {
+        if (c.answered) {
             const std::vector<engine::testing::RecordedRequest> requests = server->requests();
             ASSERT_EQ(requests.size(), before + 1);
             const engine::testing::RecordedRequest& request = requests.back();

@@ -62,8 +62,8 @@ TEST_F(SettingsTest, TheLayoutsHaveEveryNodeTheCodeFinds) {
         std::vector<std::string> directItems;
     };
     std::vector<std::pair<std::string, Kind>> aboutIds = {
-        {"btn_back", button},      {"btn_policy", button}, {"btn_terms", button}, {"btn_gdpr", button},
-        {"btn_delete_data", button}, {"info_version", label}, {"list_view", list},  {"trems_line", anything}};
+        {"btn_back", button},        {"btn_policy", button},  {"btn_terms", button}, {"btn_gdpr", button},
+        {"btn_delete_data", button}, {"info_version", label}, {"list_view", list},   {"trems_line", anything}};
     for (const int key : {6, 0, 5, 2, 4, 1}) {
         const ProductLook* look = getMoreGameProductLook(key);
         ASSERT_NE(look, nullptr) << "catalogue key " << key;
@@ -71,11 +71,11 @@ TEST_F(SettingsTest, TheLayoutsHaveEveryNodeTheCodeFinds) {
     }
     const Case kCases[] = {
         {"layout/settings/settings_scene.xml",
-         {{"btn_back", button},        {"btn_music", button},      {"btn_sound", button},    {"btn_vibrate", button},
-          {"btn_lang", button},        {"btn_theme", button},      {"btn_att", button},      {"btn_rate", button},
-          {"btn_contact", button},     {"btn_comm_ins", button},   {"btn_comm_fb", button},  {"btn_about", button},
-          {"btn_sign", button},        {"switch_music", toggle},   {"switch_sound", toggle}, {"switch_vibrate", toggle},
-          {"label_sign_1", label},     {"label_sign_2", label},    {"icon_sign", sprite},    {"list_view", list}},
+         {{"btn_back", button},    {"btn_music", button},    {"btn_sound", button},    {"btn_vibrate", button},
+          {"btn_lang", button},    {"btn_theme", button},    {"btn_att", button},      {"btn_rate", button},
+          {"btn_contact", button}, {"btn_comm_ins", button}, {"btn_comm_fb", button},  {"btn_about", button},
+          {"btn_sign", button},    {"switch_music", toggle}, {"switch_sound", toggle}, {"switch_vibrate", toggle},
+          {"label_sign_1", label}, {"label_sign_2", label},  {"icon_sign", sprite},    {"list_view", list}},
          {"btn_att"}},
         {"layout/settings/about_dialog.xml", aboutIds, {"btn_gdpr"}},
     };
@@ -131,7 +131,8 @@ void expectHeights(float topInset) {
     ASSERT_NE(settings, nullptr);
     auto* about = tessera::create<AboutDialog>();
     ASSERT_NE(about, nullptr);
-    for (const engine::Node* root : {static_cast<const engine::Node*>(settings), static_cast<const engine::Node*>(about)}) {
+    for (const engine::Node* root :
+         {static_cast<const engine::Node*>(settings), static_cast<const engine::Node*>(about)}) {
         const auto* bar = tessera::findChildById<engine::Node>(root, "title_bar");
         ASSERT_NE(bar, nullptr);
         EXPECT_FLOAT_EQ(bar->getContentSize().height, 116 + topInset);
@@ -275,7 +276,8 @@ TEST_F(SettingsTest, TheThemeDotFollowsUnseenSkinsAndIsRefreshedWhenTheSkinListL
     theme = node<engine::Node>(screen, "btn_theme");
     engine::Node* dot = theme->getChildByName("_redDot");
     ASSERT_NE(dot, nullptr);
-    EXPECT_EQ(dot->getPosition(), engine::Vec2(120, 24 + theme->getContentSize().height / 2)) << "middle-left + (120, 24)";
+    EXPECT_EQ(dot->getPosition(), engine::Vec2(120, 24 + theme->getContentSize().height / 2))
+        << "middle-left + (120, 24)";
 
     tapRowAndWait(screen, "btn_theme");
     const auto lists = dialogsOf<SkinListDialog>();
@@ -295,7 +297,10 @@ TEST_F(SettingsTest, EachRowDoesWhatItSays) {
         std::function<bool()> opened;
     };
     const Case kCases[] = {
-        {"btn_rate", {{"rateApp", json::array()}}, {}, [] { return Settings::getBool(Settings::kRateUsClicked, false); }},
+        {"btn_rate",
+         {{"rateApp", json::array()}},
+         {},
+         [] { return Settings::getBool(Settings::kRateUsClicked, false); }},
         {"btn_comm_ins", {{"openInstagram", {SNSHelper::kInstagramAccount}}}, {}, nullptr},
         {"btn_comm_fb", {{"openFbPage", {SNSHelper::kFacebookPageId, SNSHelper::kFacebookPageName}}}, {}, nullptr},
         // The feedback form opens once it is built; the event goes either way.
