@@ -22,6 +22,12 @@ protected:
         }
     }
 
+    static void scrollToEnd(const engine::Node* root) {
+        auto* list = tessera::findChildById<engine::ui::ListView>(root, "list_view");
+        ASSERT_NE(list, nullptr);
+        list->jumpToItem(static_cast<ssize_t>(list->getItems().size()) - 1, {0.5f, 0}, {0.5f, 0});
+    }
+
     void render(const char* name) {
         settle();
         harness.step();
@@ -44,8 +50,13 @@ TEST_F(SettingsRenderTest, TheSettingsScreenAndTheAboutPage) {
     Settings::set(Settings::kSoundOn, false);
     pushSettings();
     render("settings_scene");
-    ASSERT_NE(tessera::show<AboutDialog>(), nullptr);
+    scrollToEnd(settings);
+    render("settings_scene_end");
+    AboutDialog* about = tessera::show<AboutDialog>();
+    ASSERT_NE(about, nullptr);
     render("about_dialog");
+    scrollToEnd(about);
+    render("about_dialog_end");
 }
 
 } // namespace
