@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 

@@ -106,6 +106,8 @@ protected:
     SettingsScene* pushSettings() {
         SettingsScene* pushed = tessera::pushSceneWithAnim<SettingsScene>("trans/home_to_settings");
         EXPECT_NE(pushed, nullptr);
+        harness.step(engine::testing::Harness::kFrame, 3);
+        EXPECT_NE(engine::Director::shared()->getRunningScene(), pushed) << "the transition takes its time";
         harness.advance(1.5f);
         EXPECT_EQ(engine::Director::shared()->getRunningScene(), pushed) << "the transition reached its end";
         settings = pushed;

@@ -21,6 +21,7 @@
 #include "shell/detail/PageHeights.h"
 #include "social/SNSHelper.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -327,23 +328,42 @@ TEST_F(SettingsTest, EachRowDoesWhatItSays) {
 
 TEST_F(SettingsTest, BackPopsTheStackAndRebuildsTheSceneItCameFrom) {
     const int builds = StandInHome::builds;
+    engine::testing::LogCapture log;
     pushSettings();
     ASSERT_NE(tessera::SceneStack::globalStack.top(), nullptr);
     tapRow(settings, "btn_back");
     EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr) << "depth 1 -> 0";
+    EXPECT_EQ(dynamic_cast<StandInHome*>(engine::Director::shared()->getRunningScene()), nullptr)
+        << "the transition takes its time";
     harness.advance(1.5f);
     EXPECT_NE(dynamic_cast<StandInHome*>(engine::Director::shared()->getRunningScene()), nullptr)
         << "rebuilt through trans/settings_to_home, which reached its end";
     EXPECT_EQ(StandInHome::builds, builds + 1) << "built again from its state";
+    EXPECT_FALSE(log.contains("TransitionCustom")) << "both documents end by their own \"finish\"";
 }
 
+/// A scene whose state cannot build it again.
+class BrokenHome : public tessera::StatefulScene {
+public:
+    using tessera::StatefulScene::init;
+    bool init(tessera::SceneState* /*state*/) override { return false; }
+    tessera::SceneState* getState() override { return tessera::makeState<BrokenHome>(); }
+};
+
 TEST_F(SettingsTest, BackWithNothingToGoBackToKeepsTheSettings) {
-    auto* screen = harness.runScene(tessera::create<SettingsScene>(static_cast<tessera::SceneState*>(nullptr)));
-    engine::testing::LogCapture log;
-    tapRow(screen, "btn_back");
-    settle();
-    EXPECT_EQ(engine::Director::shared()->getRunningScene(), screen);
-    EXPECT_TRUE(log.contains("no scene to go back to"));
+    for (const bool brokenState : {false, true}) {
+        SCOPED_TRACE(brokenState ? "a state whose scene fails to build" : "an empty stack");
+        if (brokenState) {
+            tessera::SceneStack::globalStack.push(tessera::makeState<BrokenHome>());
+        }
+        auto* screen = harness.runScene(tessera::create<SettingsScene>(static_cast<tessera::SceneState*>(nullptr)));
+        engine::testing::LogCapture log;
+        tapRow(screen, "btn_back");
+        settle();
+        EXPECT_EQ(engine::Director::shared()->getRunningScene(), screen);
+        EXPECT_TRUE(log.contains("no scene to go back to"));
+        EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr);
+    }
 }
 
 TEST_F(SettingsTest, TheBackKeyLeavesTheScreenAndTheAboutPageAsTheyAre) {
