@@ -31,6 +31,8 @@ constexpr float kCopyGap = 175;
 constexpr float kCopyY = 94;
 constexpr int kCopyCellSize = 70;
 constexpr int kSingleCellSize = 50;
+// Pieces are made at the tray's scale; here they show larger: a five-block copy just fills its 175 between centres.
+constexpr float kCopyScale = 0.5f;
 constexpr int kSlotCount = 3;
 constexpr const char* kStartAnimTimer = "start_anim";
 
@@ -118,6 +120,7 @@ void ContinueDialog::showDrawerContent() {
             copy->setSpecialDecotRandom(BlockDecorManager::kCoinDecor);
         }
         copy->setEnabled(false);
+        copy->setScale(kCopyScale);
         holder->addChild(copy);
         copies.push_back(copy);
     }
@@ -135,6 +138,7 @@ void ContinueDialog::showDrawerContent() {
         if (piece != nullptr && piece->getSpecialDecor() == BlockDecorManager::kCoinDecor) {
             single->setSpecialDecotRandom(BlockDecorManager::kCoinDecor);
         }
+        single->setScale(1);
         single->setPosition(kCopyGap * static_cast<float>(k - 1), -kCopyY);
         holder->addChild(single);
     }
