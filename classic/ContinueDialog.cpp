@@ -157,12 +157,11 @@ void ContinueDialog::showEnterAnimation(float delay) {
         {"delay_ad2", seconds(delay + 1.1f)},
         {"delay_coin", seconds(delay + 2.1f)},
     };
-    tessera::runActionWithXml(this, "anim/continue_dialog_enter", params,
-                              {{"coin_show", [coin] {
-                                    if (coin != nullptr) {
-                                        coin->setTouchEnabled(true);
-                                    }
-                                }}});
+    tessera::runActionWithXml(this, "anim/continue_dialog_enter", params, {{"coin_show", [coin] {
+                                                                                if (coin != nullptr) {
+                                                                                    coin->setTouchEnabled(true);
+                                                                                }
+                                                                            }}});
 }
 
 void ContinueDialog::showExitAnimation() {

@@ -103,8 +103,8 @@ void DoneDialog::makeContent() {
         params = nlohmann::json::object();
     }
     params["spine"] = doneSpineFor(recordType, christmas);
-    params["title"] = tessera::L_STR(look.title != nullptr ? std::string(look.title)
-                                                           : tessera::to_string("INSPIRIT_%d", engine::randomInt(1, 5)));
+    params["title"] = tessera::L_STR(
+        look.title != nullptr ? std::string(look.title) : tessera::to_string("INSPIRIT_%d", engine::randomInt(1, 5)));
     params["next_label"] = tessera::L_STR(look.next);
     params["plant_spine"] = christmas ? "spine/done_christmas/done_christmas_plant" : "spine/done/done_plant";
     params["next_score"] = std::to_string(state->getNextHighScore(score).score);
@@ -167,8 +167,8 @@ void DoneDialog::onEnterAnimationFinished() {
         light->setPosition(tessera::getCenter(content) + engine::Vec2(0, 180));
         content->addChild(light);
     }
-    for (const auto& [id, animation] : {std::pair{"spine_plant", "done_plant_start"},
-                                        std::pair{"spine_banner", "done_ribbon_start"}}) {
+    for (const auto& [id, animation] :
+         {std::pair{"spine_plant", "done_plant_start"}, std::pair{"spine_banner", "done_ribbon_start"}}) {
         if (auto* spine = tessera::findChildById<tessera::SpineAnimation>(content, id)) {
             spine->setVisible(true);
             spine->setAnimation(1, animation, false);

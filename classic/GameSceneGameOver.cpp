@@ -1,7 +1,5 @@
 // The classic scene's end of a game: the blocked board, the continue offer, game over and the board's exit.
 
-#include "classic/GameScene.h"
-
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -26,6 +24,7 @@
 #include "classic/ContinueDialog.h"
 #include "classic/DoneDialog.h"
 #include "classic/Drawer.h"
+#include "classic/GameScene.h"
 #include "classic/NoMoves.h"
 #include "classic/PointsManager.h"
 #include "economy/Skin.h"
@@ -110,7 +109,8 @@ void GameScene::freezeBoard(const std::function<void()>& then) {
     addTouchBlock(this, kFreezeTouches);
     for (int y = 0; y < kBoardSize; ++y) {
         for (int x = 0; x < kBoardSize; ++x) {
-            if (CellSprite* cell = cells.size() == kCellCount ? cells[static_cast<size_t>(x + kBoardSize * y)] : nullptr) {
+            if (CellSprite* cell =
+                    cells.size() == kCellCount ? cells[static_cast<size_t>(x + kBoardSize * y)] : nullptr) {
                 cell->freeze(kRowDelay * static_cast<float>(y));
             }
         }
@@ -133,7 +133,8 @@ void GameScene::unfreezeBoard() {
     }
     for (int y = 0; y < kBoardSize; ++y) {
         for (int x = 0; x < kBoardSize; ++x) {
-            if (CellSprite* cell = cells.size() == kCellCount ? cells[static_cast<size_t>(x + kBoardSize * y)] : nullptr) {
+            if (CellSprite* cell =
+                    cells.size() == kCellCount ? cells[static_cast<size_t>(x + kBoardSize * y)] : nullptr) {
                 cell->unfreeze(kRowDelay * static_cast<float>(kBoardSize - 1 - y));
             }
         }

@@ -6,7 +6,8 @@ bool LeaderboardDialog::init(float /*delay*/) {
     static bool logged = false;
     if (!logged) {
         logged = true;
-        engine::logAt(engine::LogLevel::Warning, "LeaderboardDialog: the leaderboard is not in this build; nothing opens");
+        engine::logAt(engine::LogLevel::Warning,
+                      "LeaderboardDialog: the leaderboard is not in this build; nothing opens");
     }
     return false;
 }

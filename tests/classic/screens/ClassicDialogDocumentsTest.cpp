@@ -123,7 +123,8 @@ TEST_F(ClassicDialogDocumentsTest, TheDoneAndExitDocumentsCallTheirStepsInOrder)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.document);
         engine::RefPtr<engine::Node> root(engine::Node::create());
-        for (const char* id : {"frame", "frame_shadow_b", "frame_shadow_c", "frame_board", "btn_new", "btn_leaderboard"}) {
+        for (const char* id :
+             {"frame", "frame_shadow_b", "frame_shadow_c", "frame_board", "btn_new", "btn_leaderboard"}) {
             engine::Node* child = engine::Node::create();
             child->setName(id);
             root->addChild(child);

@@ -8,12 +8,13 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/text/Label.h"
 
+#include "framework/layout/Align.h"
+
 #include "classic/CellSprite.h"
 #include "classic/Drawer.h"
 #include "classic/LevelManager.h"
 #include "classic/PointsManager.h"
 #include "classic/Shape.h"
-#include "framework/layout/Align.h"
 #include "economy/CoinManager.h"
 
 #include <optional>

@@ -59,9 +59,9 @@ TEST_F(GameOverEventsTest, FinishedGamesAreCountedAndTheMilestonesSent) {
         bool dailyMilestone;
     };
     const Case kCases[] = {
-        {1, 1, true, false},    {2, 7, true, false},    {10, 8, true, true},    {11, 9, false, false},
-        {14, 10, false, true},  {15, 11, true, false},  {20, 12, true, true},   {25, 13, true, false},
-        {29, 14, false, false}, {30, 15, true, true},   {31, 16, false, false}, {40, 3, false, false},
+        {1, 1, true, false},    {2, 7, true, false},   {10, 8, true, true},    {11, 9, false, false},
+        {14, 10, false, true},  {15, 11, true, false}, {20, 12, true, true},   {25, 13, true, false},
+        {29, 14, false, false}, {30, 15, true, true},  {31, 16, false, false}, {40, 3, false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.finished);
