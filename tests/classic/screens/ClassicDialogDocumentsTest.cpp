@@ -37,7 +37,9 @@ TEST_F(ClassicDialogDocumentsTest, TheContinueLayoutHasItsButtonsAndTheDrawer) {
     }
     EXPECT_NE(tessera::findChildById<engine::Node>(root.get(), "drawer"), nullptr);
     EXPECT_EQ(root->getName(), "board") << "the frame that the entrance pops in";
-    const engine::Label* price = button(root.get(), "btn_coin")->getLabel();
+    const tessera::FlatButton* coin = button(root.get(), "btn_coin");
+    ASSERT_NE(coin, nullptr);
+    const engine::Label* price = coin->getLabel();
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->getString(), "60");
 }

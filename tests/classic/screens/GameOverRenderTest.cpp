@@ -109,8 +109,9 @@ TEST_F(GameOverRenderTest, TheFrozenBoardTheOfferAndTheRecordDialog) {
 
     harness.tapNode(tessera::findChildById<tessera::FlatButton>(dialog<ContinueDialog>(), "btn_close"));
     harness.advance(1.0f);
-    ASSERT_NE(dialog<DoneDialog>(), nullptr);
-    EXPECT_TRUE(dialog<DoneDialog>()->recordBroken);
+    const DoneDialog* result = dialog<DoneDialog>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->recordBroken);
     harness.advance(1.0f);
     save(harness.captureFrame(), "classic_game_over.png");
 }
