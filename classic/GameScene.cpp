@@ -294,8 +294,6 @@ void GameScene::onKeyPressed(engine::KeyCode /*code*/, engine::Event* /*event*/)
 
 void GameScene::onKeyReleased(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
 
-void GameScene::onAllShapeDisabled() {}
-
 void GameScene::onNewShapeGenerated() {
     saveStatus();
 }
@@ -456,14 +454,6 @@ void GameScene::refreshRedDot() {
         removeRedDotFromNode(menu);
     }
 }
-
-void GameScene::gameOver() {}
-
-void GameScene::showContinue() {}
-
-void GameScene::showGameDone() {}
-
-void GameScene::showNoMovesAnimation() {}
 
 void GameScene::initGameStatus() {
     if (StateManager::shared()->getSavedData().curScore <= 0) {
