@@ -15,10 +15,10 @@
 #include "bridge/Maple.h"
 #include "classic/GameScene.h"
 #include "classic/StateManager.h"
+#include "classic/TutorialScene.h"
 #include "economy/SkinManager.h"
 #include "shell/AttGuideDialog.h"
 #include "shell/Settings.h"
-#include "shell/detail/FirstGameScene.h"
 #include "social/AccountStore.h"
 #include "tangram/TangramPuzzleStore.h"
 
@@ -147,7 +147,7 @@ void SplashScene::startGame() {
     const bool tutorial = maple::getIntConfig("enable_tutorial") != 0 && Settings::getBool(Settings::kFirstUse, true);
     engine::Scene* next = nullptr;
     if (tutorial) {
-        next = shell::detail::createTutorialScene();
+        next = tessera::create<TutorialScene>();
         if (next == nullptr) {
             engine::logAt(engine::LogLevel::Error, "SplashScene: the tutorial did not initialise; starting the game");
         }
