@@ -15,5 +15,6 @@ void restartFromSplash() {
         engine::logAt(engine::LogLevel::Error, "restartFromSplash: the splash did not initialise; the running scene stays");
         return;
     }
+    engine::logAt(engine::LogLevel::Info, "restartFromSplash: starting over at the splash");
     engine::Director::shared()->replaceScene(splash);
 }
