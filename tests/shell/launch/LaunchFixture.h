@@ -1,0 +1,106 @@
+#pragma once
+
+#include "support/JavaSide.h"
+#include "support/LocalClock.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/AudioRecorder.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/LoopbackServer.h"
+#include "engine/testing/MainThreadWait.h"
+#include "engine/testing/TempDir.h"
+
+#include "shell/BaseUrl.h"
+#include "shell/SplashScene.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launchtest {
+
+/// A fresh folder (or the one a first run left, for a relaunch), the wall clock at 15 June 2024 12:00 UTC,
+/// a 1080 x 1920 frame, the API at a loopback server that refuses everything with 500, and the Java side's
+/// answers of the launch scenario.
+class LaunchTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = engine::testing::Harness::kFrame;
+
+    void SetUp() override {
+        engine::timezone::set("UTC");
+        testsupport::setNow(testsupport::localTime(2024, 6, 15, 12));
+        const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
+        if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
+            engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
+        }
+        testing_jni::JavaSide::set("intConfig", {{"show_notification", 1000}, {"enable_tutorial", 0}});
+        testing_jni::JavaSide::set("facts.getNetworkStatus", "wifi");
+        testing_jni::JavaSide::set("facts.getVersion", "2.5.0");
+        testing_jni::JavaSide::set("bannerHeight", 0);
+        for (const char* path : {"/api/user/register", "/api/checkUpdate", "/api/user/installRef"}) {
+            m_server.setReply(path, engine::testing::LoopbackReply::make(500, "down"));
+        }
+        kBaseUrl = m_server.url("/api/");
+        m_audio = engine::testing::AudioRecorder::install();
+        testing_jni::JavaSide::takeCalls();
+    }
+
+    void TearDown() override {
+        settle();
+        engine::wallclock::setForTesting(std::nullopt);
+    }
+
+    /// One frame of the game and of the Java side's hand-over.
+    void frame(float dt = kFrame) {
+        m_harness.step(dt);
+        testing_jni::JavaSide::runFrame();
+    }
+
+    /// Frames until `done` or `seconds` of game time.
+    bool framesUntil(const std::function<bool()>& done, float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            engine::testing::runMainThreadUntil(done, 0.05);
+            frame();
+        }
+        return done();
+    }
+
+    static void settle() {
+        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+        engine::mainthread::drain();
+    }
+
+    template <typename T> static T* running() {
+        return dynamic_cast<T*>(engine::Director::shared()->getRunningScene());
+    }
+
+    /// The recorded calls of these methods, as "method(first argument)" (just "method" without arguments).
+    static std::vector<std::string> callsOf(const nlohmann::json& calls, const std::vector<std::string>& methods) {
+        std::vector<std::string> out;
+        for (const nlohmann::json& call : calls) {
+            const std::string method = call["method"].get<std::string>();
+            if (std::find(methods.begin(), methods.end(), method) == methods.end()) continue;
+            const nlohmann::json& args = call["args"];
+            out.push_back(args.empty() ? method : method + "(" + (args[0].is_string() ? args[0].get<std::string>()
+                                                                                      : args[0].dump()) + ")");
+        }
+        return out;
+    }
+
+    engine::testing::LoopbackServer m_server;
+    std::shared_ptr<engine::testing::AudioRecorder> m_audio;
+    engine::testing::Harness m_harness{engine::Size(1080, 1920)};
+};
+
+} // namespace launchtest
