@@ -6,6 +6,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
+#include "framework/layout/CustomNodeMaker.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneState.h"
 #include "framework/util/LegalLinks.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr const char* kPollKey = "load_resources";
+constexpr const char* kLayout = "layout/game/splash_scene.xml";
 
 void bindLink(engine::Node* root, const char* id, const char* url) {
     auto* button = tessera::findChildById<tessera::FlatButton>(root, id);
@@ -45,7 +47,11 @@ bool SplashScene::init(tessera::SceneState* state) {
     if (!tessera::StatefulScene::init(state)) {
         return false;
     }
-    setContent("game/splash_scene");
+    // A splash without its document would show nothing and offer no legal links.
+    if (tessera::makeNodeWithXml(this, kLayout, nullptr) == nullptr) {
+        engine::logAt(engine::LogLevel::Error, "SplashScene: '%s' cannot be built", kLayout);
+        return false;
+    }
     bindLink(this, "btn_privacy", tessera::kPrivacyUrl);
     bindLink(this, "btn_term", tessera::kTermsUrl);
     SkinManager::shared();

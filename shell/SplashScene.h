@@ -15,7 +15,8 @@ class SceneState;
 class SplashScene : public tessera::StatefulScene {
 public:
     using tessera::StatefulScene::init;
-    /// False when the scene base fails; the layout, the stores and the account chain start here.
+    /// False (logged) when the scene base fails or its layout cannot be built; the stores and the account
+    /// chain start here.
     bool init(tessera::SceneState* state) override;
     [[nodiscard]] tessera::SceneState* getState() override;
 

@@ -22,12 +22,53 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace launchtest {
+
+/// The game's resources without one file, while alive: a tree of links to the real ones, with the folders on
+/// the way to `missing` made of their own so that the one entry can be left out.
+class ResourcesWithout {
+public:
+    explicit ResourcesWithout(const std::string& missing) : m_root(false), m_paths(engine::FileUtils::shared().getSearchPaths()) {
+        namespace fs = std::filesystem;
+        const fs::path source = TESSERA_SOURCE_DIR "/resources";
+        const fs::path relative = missing;
+        fs::path from = source;
+        fs::path to = m_root.path();
+        for (auto part = relative.begin(); part != relative.end(); ++part) {
+            const bool last = std::next(part) == relative.end();
+            for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+                const fs::path name = entry.path().filename();
+                if (name == *part) continue;
+                fs::create_symlink(entry.path(), to / name);
+            }
+            if (last) break;
+            from /= *part;
+            to /= *part;
+            fs::create_directory(to);
+        }
+        std::vector<std::string> paths = {m_root.path()};
+        for (const std::string& path : m_paths) {
+            if (path == TESSERA_SOURCE_DIR "/resources/") continue;
+            paths.push_back(path);
+        }
+        engine::FileUtils::shared().setSearchPaths(paths);
+    }
+    ~ResourcesWithout() { engine::FileUtils::shared().setSearchPaths(m_paths); }
+    ResourcesWithout(const ResourcesWithout&) = delete;
+    ResourcesWithout& operator=(const ResourcesWithout&) = delete;
+
+private:
+    engine::testing::TempDir m_root;
+    std::vector<std::string> m_paths;
+};
 
 /// A fresh folder (or the one a first run left, for a relaunch), the wall clock at 15 June 2024 12:00 UTC,
 /// a 1080 x 1920 frame, the API at a loopback server that refuses everything with 500, and the Java side's
