@@ -236,7 +236,11 @@ int run(const Options& options) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: the start hook made no application");
         return 1;
     }
+    if (options.startupReport && demoApp == nullptr) {
+        GameApplication::setLaunchPhaseObserver([&report](const char* phase) { report.stamp(phase); });
+    }
     const bool launched = app->launch();
+    GameApplication::setLaunchPhaseObserver(nullptr);
     report.stamp("end of launching");
     if (!launched) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: launching failed");

@@ -19,7 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,15 @@ std::unique_ptr<GameApplication>& holder() {
     // against the engine's own singletons.
     static auto* held = new std::unique_ptr<GameApplication>();
     return *held;
+}
+
+std::function<void(const char*)>& phaseObserver() {
+    static auto* observer = new std::function<void(const char*)>();
+    return *observer;
+}
+
+void phaseDone(const char* phase) {
+    if (phaseObserver()) phaseObserver()(phase);
 }
 
 } // namespace
@@ -44,6 +55,10 @@ void GameApplication::create() {
 }
 
 void GameApplication::destroy() { holder().reset(); }
+
+void GameApplication::setLaunchPhaseObserver(std::function<void(const char*)> observer) {
+    phaseObserver() = std::move(observer);
+}
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -71,8 +86,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     tessera::setSupportedLangs({L::English, L::Russian, L::Japanese, L::German, L::French, L::Portuguese, L::Spanish,
                                 L::Italian, L::ChineseTraditional, L::ChineseSimplified});
     tessera::loadStrings();
+    phaseDone("string tables");
     Stats::onAppLaunch();
     UserTimeTracker::onAppLaunch();
+    phaseDone("analytics and the play-time tracker");
 
     // The director stands for the GL view: the runner's window or the harness's frame is the one view.
     engine::Director* director = engine::Director::shared();
@@ -81,16 +98,20 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     DailyTaskManager::shared()->onLoginGame();
     Stats::onEvent(coinEventName(CoinManager::shared()->getCount(kCoins)));
+    phaseDone("settings, daily tasks and coin stores");
     Stats::onEvent("AD_Network_Status", nlohmann::json{{"st", maple::getNetworkStatus()}});
     Sounds::preloadEffects();
+    phaseDone("sound effects");
 
     SplashScene* splash = tessera::create<SplashScene>(static_cast<tessera::SceneState*>(nullptr));
     if (splash == nullptr) {
         engine::logAt(engine::LogLevel::Error, "GameApplication: the splash scene did not initialise; nothing can run");
         return false;
     }
+    phaseDone("splash: skin textures, records database, tangram catalogue, layout");
     director->runWithScene(splash);
     Sounds::playBackgroundMusic(false);
+    phaseDone("music");
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 
+#include <functional>
+
 /// The game's application object: sets up languages, analytics, the design resolution and the sounds,
 /// runs the splash, and follows the app into the background and back. The start hook creates the one
 /// instance into the holder; whoever runs the frame loop destroys it (destroy()) before the engine's
@@ -23,6 +25,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
+
+    /// Told the name of each phase of the launch as it ends (the desktop's --startup-report); empty for none.
+    static void setLaunchPhaseObserver(std::function<void(const char*)> observer);
 
     /// The launch's coin event: the bucket of `coins` ("Coin_left_lower_500" up to 500, and so on).
     [[nodiscard]] static const char* coinEventName(int coins);
