@@ -48,7 +48,9 @@ int64_t versionWeight(const std::string& version) {
         } else {
             break;
         }
-        if (dot >= version.size()) break;
+        if (dot >= version.size()) {
+            break;
+        }
         begin = dot + 1;
     }
     return sum;
@@ -57,19 +59,27 @@ int64_t versionWeight(const std::string& version) {
 } // namespace
 
 void UserTimeTracker::onAppLaunch() {
-    if (!impl()) impl() = std::make_unique<UserTimeTrackerImpl>();
+    if (!impl()) {
+        impl() = std::make_unique<UserTimeTrackerImpl>();
+    }
     impl()->onAppLaunch();
 }
 
 void UserTimeTracker::onAppEnterBackground() {
-    if (impl()) impl()->onAppEnterBackground();
+    if (impl()) {
+        impl()->onAppEnterBackground();
+    }
 }
 
 void UserTimeTracker::onAppEnterForeground() {
-    if (impl()) impl()->onAppEnterForeground();
+    if (impl()) {
+        impl()->onAppEnterForeground();
+    }
 }
 
-int UserTimeTracker::getLastLaunchTime() { return Settings::getInt(Settings::kLastLaunchTime, 0); }
+int UserTimeTracker::getLastLaunchTime() {
+    return Settings::getInt(Settings::kLastLaunchTime, 0);
+}
 
 int compileVersion(const std::string& a, const std::string& b) {
     const int64_t left = versionWeight(a);

@@ -1,8 +1,9 @@
 #include "analytics/UserTimeTrackerImpl.h"
 
+#include "engine/base/Clock.h"
+
 #include "analytics/Stats.h"
 #include "bridge/Maple.h"
-#include "engine/base/Clock.h"
 #include "shell/Settings.h"
 #include "shell/detail/LocalDay.h"
 
@@ -83,11 +84,15 @@ void UserTimeTrackerImpl::onAppLaunch() {
 }
 
 void UserTimeTrackerImpl::onAppEnterBackground() {
-    if (m_sessionStartMs == 0) return;
+    if (m_sessionStartMs == 0) {
+        return;
+    }
     const int64_t nowMs = engine::wallclock::nowMs();
     // Whole seconds, truncated toward zero: a clock set back gives a negative session, which counts nothing.
     const int64_t secs = (nowMs - m_sessionStartMs) / 1000;
-    if (secs < 1) return;
+    if (secs < 1) {
+        return;
+    }
     const int64_t now = nowMs / 1000;
     const int old = Settings::getInt(Settings::kAccumulateTime, 0);
     const int total = static_cast<int>(std::min<int64_t>(old + secs, std::numeric_limits<int>::max()));
@@ -96,10 +101,14 @@ void UserTimeTrackerImpl::onAppEnterBackground() {
         static constexpr std::array kMinutes = {5, 8, 10, 15, 20, 25, 30, 35, 40, 45};
         for (int minutes : kMinutes) {
             const int64_t mark = static_cast<int64_t>(minutes) * 60;
-            if (old < mark && mark <= old + secs) Stats::onEvent(formatName("retention_1day_%dmin", minutes));
+            if (old < mark && mark <= old + secs) {
+                Stats::onEvent(formatName("retention_1day_%dmin", minutes));
+            }
         }
     }
     m_sessionStartMs = 0;
 }
 
-void UserTimeTrackerImpl::onAppEnterForeground() { m_sessionStartMs = engine::wallclock::nowMs(); }
+void UserTimeTrackerImpl::onAppEnterForeground() {
+    m_sessionStartMs = engine::wallclock::nowMs();
+}

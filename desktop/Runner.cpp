@@ -10,8 +10,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/jni/StartHook.h"
 #include "engine/io/FileUtils.h"
+#include "engine/jni/StartHook.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -105,7 +105,9 @@ class StartupReport {
 public:
     explicit StartupReport(bool on) : m_on(on), m_start(engine::steadyclock::now()) {}
     void stamp(const char* phase) {
-        if (!m_on) return;
+        if (!m_on) {
+            return;
+        }
         const double now = engine::steadyclock::now();
         engine::log("startup: %-34s %8.1f ms (+%.1f ms)", phase, (now - m_start) * 1000.0, (now - m_last) * 1000.0);
         m_last = now;
@@ -136,7 +138,9 @@ void stampScenes(StartupReport& report, engine::Scene* running) {
 Options parseOptions(int argc, char** argv) {
     Options options;
     auto bad = [&options](const std::string& text) {
-        if (options.badArgument.empty()) options.badArgument = text;
+        if (options.badArgument.empty()) {
+            options.badArgument = text;
+        }
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -158,10 +162,14 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--size" && hasValue) {
-            if (!parseSize(argv[++i], options.width, options.height)) bad(arg + " " + argv[i]);
+            if (!parseSize(argv[++i], options.width, options.height)) {
+                bad(arg + " " + argv[i]);
+            }
         } else if (arg == "--demo" && hasValue) {
             options.demo = argv[++i];
-            if (!isDemo(options.demo)) bad(arg + " " + options.demo);
+            if (!isDemo(options.demo)) {
+                bad(arg + " " + options.demo);
+            }
         } else if (arg == "--help") {
             options.help = true;
         } else {
@@ -185,9 +193,13 @@ int run(const Options& options) {
     StartupReport report(options.startupReport);
     engine::mainthread::markMainThread();
     if (!options.dataDir.empty()) {
-        if (!prepareDataDir(options.dataDir)) return 1;
+        if (!prepareDataDir(options.dataDir)) {
+            return 1;
+        }
         std::string dir = options.dataDir;
-        if (dir.back() != '/') dir += '/';
+        if (dir.back() != '/') {
+            dir += '/';
+        }
         engine::FileUtils::shared().setWritablePath(dir);
     }
     if (engine::FileUtils::shared().getSearchPaths().empty()) {
@@ -266,8 +278,12 @@ int run(const Options& options) {
         director->mainLoop(dt);
         runJavaSideFrame();
         ++stepped;
-        if (stepped == 1) report.stamp("first frame");
-        if (options.startupReport) stampScenes(report, director->getRunningScene());
+        if (stepped == 1) {
+            report.stamp("first frame");
+        }
+        if (options.startupReport) {
+            stampScenes(report, director->getRunningScene());
+        }
         if (!options.screenshot.empty() && (frames != 0 && stepped == frames)) {
             screenshotTaken = director->getRenderer()->saveFrame(options.screenshot);
         }

@@ -38,7 +38,9 @@ std::function<void(const char*)>& phaseObserver() {
 }
 
 void phaseDone(const char* phase) {
-    if (phaseObserver()) phaseObserver()(phase);
+    if (phaseObserver()) {
+        phaseObserver()(phase);
+    }
 }
 
 } // namespace
@@ -48,13 +50,19 @@ void engine::androidAppInit(JNIEnv* /*env*/) {
     GameApplication::create();
 }
 
-GameApplication* GameApplication::get() { return holder().get(); }
-
-void GameApplication::create() {
-    if (!holder()) holder() = std::make_unique<GameApplication>();
+GameApplication* GameApplication::get() {
+    return holder().get();
 }
 
-void GameApplication::destroy() { holder().reset(); }
+void GameApplication::create() {
+    if (!holder()) {
+        holder() = std::make_unique<GameApplication>();
+    }
+}
+
+void GameApplication::destroy() {
+    holder().reset();
+}
 
 void GameApplication::setLaunchPhaseObserver(std::function<void(const char*)> observer) {
     phaseObserver() = std::move(observer);
@@ -73,10 +81,18 @@ void GameApplication::initGLContextAttrs() {
 }
 
 const char* GameApplication::coinEventName(int coins) {
-    if (coins <= 500) return "Coin_left_lower_500";
-    if (coins <= 1000) return "Coin_left_500_1000";
-    if (coins <= 1500) return "Coin_left_1000_1500";
-    if (coins <= 2000) return "Coin_left_1500_2000";
+    if (coins <= 500) {
+        return "Coin_left_lower_500";
+    }
+    if (coins <= 1000) {
+        return "Coin_left_500_1000";
+    }
+    if (coins <= 1500) {
+        return "Coin_left_1000_1500";
+    }
+    if (coins <= 2000) {
+        return "Coin_left_1500_2000";
+    }
     return "Coin_left_higher_2000";
 }
 

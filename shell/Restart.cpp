@@ -12,7 +12,8 @@ void restartFromSplash() {
     AdManager::shared()->hideBanner();
     SplashScene* splash = tessera::create<SplashScene>(static_cast<tessera::SceneState*>(nullptr));
     if (splash == nullptr) {
-        engine::logAt(engine::LogLevel::Error, "restartFromSplash: the splash did not initialise; the running scene stays");
+        engine::logAt(engine::LogLevel::Error,
+                      "restartFromSplash: the splash did not initialise; the running scene stays");
         return;
     }
     engine::logAt(engine::LogLevel::Info, "restartFromSplash: starting over at the splash");

@@ -65,14 +65,20 @@ bool SplashScene::init(tessera::SceneState* state) {
     return true;
 }
 
-tessera::SceneState* SplashScene::getState() { return tessera::makeState<SplashScene>(); }
+tessera::SceneState* SplashScene::getState() {
+    return tessera::makeState<SplashScene>();
+}
 
 void SplashScene::startAccountChain() {
     AccountStore::shared()->signInAnonymously([](bool signedIn) {
-        if (!signedIn) return;
+        if (!signedIn) {
+            return;
+        }
         tessera::UpdateChecker::startCheck();
         AccountStore::shared()->syncDataFromServer([](bool synced) {
-            if (synced) AccountStore::shared()->uploadDataToServer(nullptr);
+            if (synced) {
+                AccountStore::shared()->uploadDataToServer(nullptr);
+            }
         });
     });
 }
@@ -93,7 +99,9 @@ void SplashScene::loadRes() {
     }
     schedule(
         [this](float) {
-            if (!m_atlasesReady) return;
+            if (!m_atlasesReady) {
+                return;
+            }
             unschedule(kPollKey);
             showAuthorizationDialogs();
         },
@@ -102,7 +110,9 @@ void SplashScene::loadRes() {
 
 void SplashScene::onAtlasLoaded() {
     ++m_loadedAtlasCount;
-    if (m_loadedAtlasCount < kAtlasCount) return;
+    if (m_loadedAtlasCount < kAtlasCount) {
+        return;
+    }
     for (const char* name : kAtlases) {
         engine::SpriteFrameCache::shared().addSpriteFramesWithFile(std::string(name) + ".plist");
     }
@@ -121,7 +131,9 @@ void SplashScene::showAuthorizationDialogs() {
     });
 }
 
-void SplashScene::checkTermsAndStart() { showAuthorizationDialogs(); }
+void SplashScene::checkTermsAndStart() {
+    showAuthorizationDialogs();
+}
 
 void SplashScene::showAttAuthorization(const std::function<void()>& next) {
     if (maple::shouldRequestAdTrackingAuthorization()) {
@@ -129,7 +141,9 @@ void SplashScene::showAttAuthorization(const std::function<void()>& next) {
             // Once: the exit callback would run again if the node entered and left a scene twice.
             auto pending = std::make_shared<std::function<void()>>(next);
             guide->setOnExitCallback([pending] {
-                if (!*pending) return;
+                if (!*pending) {
+                    return;
+                }
                 std::function<void()> done = std::move(*pending);
                 *pending = nullptr;
                 maple::requestAttAuthorization(done);

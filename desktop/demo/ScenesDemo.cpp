@@ -1,13 +1,12 @@
 #include "desktop/demo/ScenesDemo.h"
 
-#include "framework/layout/CustomNodeMaker.h"
-
-#include "engine/event/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/text/Label.h"
 
+#include "framework/layout/CustomNodeMaker.h"
 #include "framework/scene/DialogBase.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneStack.h"

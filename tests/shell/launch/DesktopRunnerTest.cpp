@@ -19,10 +19,14 @@ namespace {
 int runRunner(std::vector<std::string> args) {
     std::string exe = TESSERA_DESKTOP_RUNNER;
     std::vector<char*> argv = {exe.data()};
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -37,7 +41,9 @@ TEST(DesktopRunnerTest, ExitStatusPerCommandLine) {
     };
     const Case kCases[] = {
         {"the game without a JVM", {"--headless", "--no-jvm", "--frames", "90", "--data-dir", folder.file("a")}, 0},
-        {"the scenes tour", {"--headless", "--demo", "scenes-tour", "--frames", "120", "--data-dir", folder.file("c")}, 0},
+        {"the scenes tour",
+         {"--headless", "--demo", "scenes-tour", "--frames", "120", "--data-dir", folder.file("c")},
+         0},
         {"the classic demo", {"--headless", "--demo", "classic", "--frames", "30", "--data-dir", folder.file("b")}, 0},
         {"a data folder that cannot be made", {"--headless", "--data-dir", "/proc/no/such/folder"}, 1},
         {"an unknown option", {"--headless", "--frame", "3"}, 2},
@@ -53,8 +59,8 @@ TEST(DesktopRunnerTest, FiveSecondsHeadlessShowTheClassicGame) {
     engine::testing::TempDir folder(false);
     const std::string shot = folder.file("shot.png");
     const std::string data = folder.file("data");
-    ASSERT_EQ(runRunner({"--headless", "--seconds", "5", "--size", "375x667", "--screenshot", shot, "--data-dir", data}),
-              0);
+    ASSERT_EQ(
+        runRunner({"--headless", "--seconds", "5", "--size", "375x667", "--screenshot", shot, "--data-dir", data}), 0);
     // The stores were written into the chosen folder.
     EXPECT_TRUE(std::filesystem::exists(data + "/keyvalue.bin"));
 

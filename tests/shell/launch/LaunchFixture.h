@@ -36,7 +36,8 @@ namespace launchtest {
 /// the way to `missing` made of their own so that the one entry can be left out.
 class ResourcesWithout {
 public:
-    explicit ResourcesWithout(const std::string& missing) : m_root(false), m_paths(engine::FileUtils::shared().getSearchPaths()) {
+    explicit ResourcesWithout(const std::string& missing)
+        : m_root(false), m_paths(engine::FileUtils::shared().getSearchPaths()) {
         namespace fs = std::filesystem;
         const fs::path source = TESSERA_SOURCE_DIR "/resources";
         const fs::path relative = missing;
@@ -46,17 +47,23 @@ public:
             const bool last = std::next(part) == relative.end();
             for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
                 const fs::path name = entry.path().filename();
-                if (name == *part) continue;
+                if (name == *part) {
+                    continue;
+                }
                 fs::create_symlink(entry.path(), to / name);
             }
-            if (last) break;
+            if (last) {
+                break;
+            }
             from /= *part;
             to /= *part;
             fs::create_directory(to);
         }
         std::vector<std::string> paths = {m_root.path()};
         for (const std::string& path : m_paths) {
-            if (path == TESSERA_SOURCE_DIR "/resources/") continue;
+            if (path == TESSERA_SOURCE_DIR "/resources/") {
+                continue;
+            }
             paths.push_back(path);
         }
         engine::FileUtils::shared().setSearchPaths(paths);
@@ -110,7 +117,9 @@ protected:
     /// Frames until `done` or `seconds` of game time.
     bool framesUntil(const std::function<bool()>& done, float seconds) {
         for (float t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
+            if (done()) {
+                return true;
+            }
             engine::testing::runMainThreadUntil(done, 0.05);
             frame();
         }
@@ -131,10 +140,13 @@ protected:
         std::vector<std::string> out;
         for (const nlohmann::json& call : calls) {
             const std::string method = call["method"].get<std::string>();
-            if (std::find(methods.begin(), methods.end(), method) == methods.end()) continue;
+            if (std::find(methods.begin(), methods.end(), method) == methods.end()) {
+                continue;
+            }
             const nlohmann::json& args = call["args"];
-            out.push_back(args.empty() ? method : method + "(" + (args[0].is_string() ? args[0].get<std::string>()
-                                                                                      : args[0].dump()) + ")");
+            out.push_back(args.empty() ? method
+                                       : method + "(" +
+                                             (args[0].is_string() ? args[0].get<std::string>() : args[0].dump()) + ")");
         }
         return out;
     }

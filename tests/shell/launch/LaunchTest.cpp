@@ -1,5 +1,4 @@
 #include "LaunchFixture.h"
-
 #include "support/Relaunch.h"
 
 #include "engine/app/Application.h"
@@ -30,7 +29,9 @@ bool inOrder(const std::vector<std::string>& seen, const std::vector<std::string
     auto at = seen.begin();
     for (const std::string& item : expected) {
         at = std::find(at, seen.end(), item);
-        if (at == seen.end()) return false;
+        if (at == seen.end()) {
+            return false;
+        }
         ++at;
     }
     return true;
@@ -38,9 +39,9 @@ bool inOrder(const std::vector<std::string>& seen, const std::vector<std::string
 
 TEST(GameApplicationTest, CoinEventPerBucket) {
     const std::pair<int, const char*> kCases[] = {
-        {0, "Coin_left_lower_500"},    {500, "Coin_left_lower_500"},   {501, "Coin_left_500_1000"},
-        {1000, "Coin_left_500_1000"},  {1001, "Coin_left_1000_1500"},  {1500, "Coin_left_1000_1500"},
-        {1501, "Coin_left_1500_2000"}, {2000, "Coin_left_1500_2000"},  {2001, "Coin_left_higher_2000"},
+        {0, "Coin_left_lower_500"},    {500, "Coin_left_lower_500"},  {501, "Coin_left_500_1000"},
+        {1000, "Coin_left_500_1000"},  {1001, "Coin_left_1000_1500"}, {1500, "Coin_left_1000_1500"},
+        {1501, "Coin_left_1500_2000"}, {2000, "Coin_left_1500_2000"}, {2001, "Coin_left_higher_2000"},
     };
     for (const auto& [coins, event] : kCases) {
         SCOPED_TRACE(coins);
@@ -53,7 +54,9 @@ class FirstLaunchTest : public LaunchTest {};
 TEST_F(FirstLaunchTest, FromTheLibraryEntryToTheClassicGame) {
     // The second run is this binary again on the same folder; it writes into it, so it is not a TempDir.
     const char* relaunchFolder = std::getenv("LAUNCH_FOLDER");
-    if (relaunchFolder != nullptr) GTEST_SKIP() << "the relaunch runs only the second launch";
+    if (relaunchFolder != nullptr) {
+        GTEST_SKIP() << "the relaunch runs only the second launch";
+    }
     engine::testing::TempDir folder;
 
     {
@@ -127,15 +130,14 @@ TEST_F(FirstLaunchTest, FromTheLibraryEntryToTheClassicGame) {
         EXPECT_EQ(splash->getLoadedAtlasCount(), SplashScene::kAtlasCount);
         EXPECT_TRUE(splash->isAtlasesReady());
         // Before the first tick nothing of the chain has run.
-        EXPECT_TRUE(callsOf(testing_jni::JavaSide::takeCalls(), {"enableShowGdpr", "requestNotificationPermission"})
-                        .empty());
+        EXPECT_TRUE(
+            callsOf(testing_jni::JavaSide::takeCalls(), {"enableShowGdpr", "requestNotificationPermission"}).empty());
         engine::RefPtr<SplashScene> keep(splash);
         ASSERT_TRUE(framesUntil([] { return running<GameScene>() != nullptr; }, 1.5f));
-        const std::vector<std::string> seen =
-            callsOf(testing_jni::JavaSide::takeCalls(), {"getIntConfig", "enableShowGdpr",
-                                                         "requestNotificationPermission"});
-        EXPECT_TRUE(inOrder(seen, {"getIntConfig(show_notification)", "enableShowGdpr",
-                                   "requestNotificationPermission", "getIntConfig(enable_tutorial)"}))
+        const std::vector<std::string> seen = callsOf(
+            testing_jni::JavaSide::takeCalls(), {"getIntConfig", "enableShowGdpr", "requestNotificationPermission"});
+        EXPECT_TRUE(inOrder(seen, {"getIntConfig(show_notification)", "enableShowGdpr", "requestNotificationPermission",
+                                   "getIntConfig(enable_tutorial)"}))
             << json(seen).dump();
         EXPECT_FALSE(Settings::getBool(Settings::kFirstUse, true));
         EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr);
@@ -165,7 +167,9 @@ TEST_F(FirstLaunchTest, FromTheLibraryEntryToTheClassicGame) {
         EXPECT_FALSE(m_audio->isPaused());
         EXPECT_EQ(Settings::getInt(Settings::kAccumulateTime, 0), 300);
         std::vector<std::string> kinds;
-        for (const auto& event : m_audio->events()) kinds.push_back(event.kind == Kind::PauseAll ? "pause" : "resume");
+        for (const auto& event : m_audio->events()) {
+            kinds.push_back(event.kind == Kind::PauseAll ? "pause" : "resume");
+        }
         EXPECT_EQ(kinds, std::vector<std::string>({"pause", "resume"}));
         const std::vector<std::string> events = callsOf(testing_jni::JavaSide::takeCalls(), {"onFirebaseEvent"});
         EXPECT_EQ(std::count(events.begin(), events.end(), "onFirebaseEvent(retention_1day_5min)"), 1);
@@ -181,13 +185,16 @@ TEST_F(FirstLaunchTest, FromTheLibraryEntryToTheClassicGame) {
 
 TEST_F(FirstLaunchTest, SecondProcess) {
     const char* folder = std::getenv("LAUNCH_FOLDER");
-    if (folder == nullptr) GTEST_SKIP() << "run by FromTheLibraryEntryToTheClassicGame on its folder";
+    if (folder == nullptr) {
+        GTEST_SKIP() << "run by FromTheLibraryEntryToTheClassicGame on its folder";
+    }
     engine::FileUtils::shared().setWritablePath(folder);
     ASSERT_TRUE(m_harness.launch(*GameApplication::get()));
     EXPECT_TRUE(Settings::getBool(Settings::kAcceptPrivacy, false));
     const std::vector<std::string> seen = callsOf(testing_jni::JavaSide::takeCalls(), {"setFirebaseUserProperty"});
     for (const std::string& property : kFirstLaunchProperties) {
-        if (property.find("lt_login_days") != std::string::npos) continue; // a new day would send it again
+        if (property.find("lt_login_days") != std::string::npos)
+            continue; // a new day would send it again
         EXPECT_EQ(std::count(seen.begin(), seen.end(), property), 0) << property;
     }
     m_harness.runScene(engine::Scene::create());

@@ -4,8 +4,8 @@
 
 #include "framework/layout/CustomNodeMaker.h"
 #include "framework/scene/NodeTemplates.h"
-#include "framework/widgets/FlatButton.h"
 #include "framework/util/LegalLinks.h"
+#include "framework/widgets/FlatButton.h"
 
 #include "classic/GameScene.h"
 #include "classic/TutorialScene.h"
@@ -22,7 +22,9 @@ protected:
     SplashScene* enterSplash() {
         auto* splash = tessera::create<SplashScene>(static_cast<tessera::SceneState*>(nullptr));
         EXPECT_NE(splash, nullptr);
-        if (splash != nullptr) m_harness.runScene(splash);
+        if (splash != nullptr) {
+            m_harness.runScene(splash);
+        }
         return splash;
     }
 
@@ -87,7 +89,9 @@ TEST_F(SplashSceneTest, StartGameChoosesTheFirstScene) {
         ASSERT_NE(splash, nullptr);
         {
             std::optional<ResourcesWithout> without;
-            if (*c.missing != '\0') without.emplace(c.missing);
+            if (*c.missing != '\0') {
+                without.emplace(c.missing);
+            }
             splash->startGame();
             frame();
         }
