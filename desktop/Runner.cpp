@@ -21,11 +21,13 @@
 #include "shell/SplashScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace desktop {
@@ -267,6 +269,12 @@ int run(const Options& options) {
     while (!director->hasEnded() && (frames == 0 || stepped < frames)) {
         if (!window->pollEvents()) {
             break;
+        }
+        if (app->isInBackground()) {
+            // Minimised: the game loop is stopped; wait for the window to come back without spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = engine::steadyclock::now();
+            continue;
         }
         float dt = options.dt;
         if (!headless) {
