@@ -2,6 +2,7 @@
 #include "support/Relaunch.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/testing/LogCapture.h"
 
@@ -36,6 +37,30 @@ bool inOrder(const std::vector<std::string>& seen, const std::vector<std::string
     }
     return true;
 }
+
+std::string playTime() {
+    return "play time " + std::to_string(Settings::getInt(Settings::kAccumulateTime, 0));
+}
+
+/// Records pauses and resumes into a trace, with the animation loop's state at that moment.
+class TracingAudio : public engine::testing::AudioRecorder {
+public:
+    explicit TracingAudio(std::vector<std::string>& trace) : m_trace(trace) {}
+    void pauseAll() override {
+        AudioRecorder::pauseAll();
+        m_trace.push_back(engine::Director::shared()->isAnimating() ? "animation running" : "animation stopped");
+        m_trace.push_back("audio paused");
+        m_trace.push_back(playTime());
+    }
+    void resumeAll() override {
+        AudioRecorder::resumeAll();
+        m_trace.push_back(engine::Director::shared()->isAnimating() ? "animation running" : "animation stopped");
+        m_trace.push_back("audio resumed");
+    }
+
+private:
+    std::vector<std::string>& m_trace;
+};
 
 TEST(GameApplicationTest, CoinEventPerBucket) {
     const std::pair<int, const char*> kCases[] = {
@@ -154,25 +179,32 @@ TEST_F(FirstLaunchTest, FromTheLibraryEntryToTheClassicGame) {
 
     {
         SCOPED_TRACE("4. the background and the foreground");
+        // The audio device notes what the other hooks had done when the sounds' hook reached it.
+        std::vector<std::string> trace;
+        auto audio = std::make_shared<TracingAudio>(trace);
+        engine::AudioEngine::setBackend(audio);
         testing_jni::JavaSide::takeCalls();
-        m_audio->clear();
         // Five minutes of play since the launch, then five in the background, which count nothing.
         engine::wallclock::advanceForTesting(5 * 60 * 1000);
         app->enterBackground();
-        EXPECT_FALSE(engine::Director::shared()->isAnimating());
-        EXPECT_TRUE(m_audio->isPaused());
-        engine::wallclock::advanceForTesting(5 * 60 * 1000);
-        app->enterForeground();
-        EXPECT_TRUE(engine::Director::shared()->isAnimating());
-        EXPECT_FALSE(m_audio->isPaused());
-        EXPECT_EQ(Settings::getInt(Settings::kAccumulateTime, 0), 300);
-        std::vector<std::string> kinds;
-        for (const auto& event : m_audio->events()) {
-            kinds.push_back(event.kind == Kind::PauseAll ? "pause" : "resume");
-        }
-        EXPECT_EQ(kinds, std::vector<std::string>({"pause", "resume"}));
+        trace.push_back(playTime());
+        EXPECT_EQ(trace,
+                  std::vector<std::string>({"animation stopped", "audio paused", "play time 0", "play time 300"}));
         const std::vector<std::string> events = callsOf(testing_jni::JavaSide::takeCalls(), {"onFirebaseEvent"});
         EXPECT_EQ(std::count(events.begin(), events.end(), "onFirebaseEvent(retention_1day_5min)"), 1);
+
+        trace.clear();
+        engine::wallclock::advanceForTesting(5 * 60 * 1000);
+        app->enterForeground();
+        // The tracker's foreground hook started a new session: one more minute counts.
+        engine::wallclock::advanceForTesting(60 * 1000);
+        app->enterBackground();
+        app->enterForeground();
+        trace.resize(2);
+        EXPECT_EQ(trace, std::vector<std::string>({"animation running", "audio resumed"}));
+        EXPECT_EQ(Settings::getInt(Settings::kAccumulateTime, 0), 360);
+        EXPECT_TRUE(engine::Director::shared()->isAnimating());
+        engine::AudioEngine::setBackend(m_audio);
     }
 
     {
