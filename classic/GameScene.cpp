@@ -144,7 +144,10 @@ bool GameScene::init() {
     tessera::registerKeyboardEvents(this);
     const Skin* skin = SkinManager::shared()->getActiveSkin();
     const nlohmann::json params = skin != nullptr ? skin->getConfig() : nlohmann::json::object();
-    tessera::makeNodeWithXml(this, getLayoutRes(), params);
+    if (tessera::makeNodeWithXml(this, getLayoutRes(), params) == nullptr) {
+        engine::logAt(engine::LogLevel::Error, "GameScene: '%s' cannot be built", getLayoutRes().c_str());
+        return false;
+    }
     initContent();
     createCells();
     highlightHolder(false);
