@@ -16,6 +16,7 @@
 #include "economy/CoinManager.h"
 #include "shell/DeleteDataDialog.h"
 #include "shell/MoreGameProduct.h"
+#include "shell/SplashScene.h"
 
 namespace {
 
@@ -172,6 +173,10 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
+        if (engine::Director::shared()->getRunningScene() != home) { // a deletion restarted the game
+            home = harness.runScene(tessera::create<StandInHome>(static_cast<tessera::SceneState*>(nullptr)));
+            harness.step();
+        }
         kBaseUrl = server->url("/api/");
         c.script();
         signIn("tok-del");
@@ -195,16 +200,18 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         EXPECT_EQ(AccountStore::shared()->getToken().empty(), c.deleted);
         EXPECT_EQ(Settings::getBool(Settings::kSoundOn, true), c.deleted) << "the settings wiped";
         EXPECT_EQ(CoinManager::shared()->getCount(kCoins) == coins + 50, !c.deleted);
-        EXPECT_EQ(callsOf(calls, "hideBannerAd").size(), c.deleted ? 1u : 0u) << "the restart asked for";
+        const bool restarted = dynamic_cast<SplashScene*>(engine::Director::shared()->getRunningScene()) != nullptr;
+        EXPECT_EQ(restarted, c.deleted) << "the game starts over at the splash";
         EXPECT_EQ(callsOf(calls, "signOutFacebook").size(), c.deleted ? 1u : 0u) << "out of the bound platform";
         if (!c.deleted) {
             EXPECT_TRUE(aboutOpen()) << "the player may try again";
             EXPECT_TRUE(log.contains("did not delete the account"));
         }
         if (c.answered) {
+            // After a deletion the new splash registers a fresh guest, so only the first request is ours.
             const std::vector<engine::testing::RecordedRequest> requests = server->requests();
-            ASSERT_EQ(requests.size(), before + 1);
-            const engine::testing::RecordedRequest& request = requests.back();
+            ASSERT_GE(requests.size(), before + 1);
+            const engine::testing::RecordedRequest& request = requests[before];
             EXPECT_EQ(request.method, "DELETE");
             EXPECT_EQ(request.path, "/api/user");
             EXPECT_EQ(request.header("X-MTB-SESSION-TOKEN"), "tok-del");

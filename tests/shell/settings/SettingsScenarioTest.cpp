@@ -5,6 +5,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/DeleteDataDialog.h"
 #include "shell/LanguageList.h"
+#include "shell/SplashScene.h"
 
 namespace {
 
@@ -43,9 +44,11 @@ TEST_F(SettingsTest, AVisitFromHomeToTheDeletionOfTheData) {
 
     EXPECT_TRUE(AccountStore::shared()->getToken().empty());
     EXPECT_TRUE(Settings::isMusicOn(true)) << "the switches went with the settings";
-    EXPECT_EQ(callsOf(JavaSide::takeCalls(), "hideBannerAd").size(), 1u) << "the game starts over";
-    ASSERT_EQ(server->requests().size(), 1u);
+    EXPECT_NE(dynamic_cast<SplashScene*>(engine::Director::shared()->getRunningScene()), nullptr)
+        << "the game starts over at the splash";
+    ASSERT_GE(server->requests().size(), 1u) << "then the new splash may register a fresh guest";
     EXPECT_EQ(server->requests().front().method, "DELETE");
+    EXPECT_EQ(server->requests().front().path, "/api/user");
 }
 
 } // namespace
