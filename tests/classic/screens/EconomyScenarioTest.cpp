@@ -45,7 +45,13 @@ protected:
     }
     void TearDown() override {
         GameSceneTest::TearDown();
+        // The later tests of the binary expect the Java side without ads.
+        for (const char* key : {"adsReady", "adSdkInited", "adOutcomes"}) {
+            testing_jni::JavaSide::set(key, nullptr);
+        }
         kBaseUrl = m_oldBase;
+        // A new player's coins again: later fixtures of this binary take the store as they find it.
+        CoinManager::shared()->clearData();
     }
 
     /// Engine frames with the Java side's hand-over after each, as the desktop runner does.

@@ -28,6 +28,10 @@ protected:
     }
     void TearDown() override {
         frames(4);
+        // The later tests of the binary expect the Java side without ads.
+        for (const char* key : {"adsReady", "adSdkInited", "adOutcomes"}) {
+            testing_jni::JavaSide::set(key, nullptr);
+        }
         CoinScreenTest::TearDown();
         Settings::clearAllData();
     }
