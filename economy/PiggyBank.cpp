@@ -131,7 +131,8 @@ void PiggyBank::updateProgress() {
         return;
     }
     CoinManager* store = CoinManager::shared();
-    if (engine::Sprite* image = engine::Sprite::createWithFrameOrFile(store->isPiggyBankFull() ? kBarFull : kBarProgress)) {
+    if (engine::Sprite* image =
+            engine::Sprite::createWithFrameOrFile(store->isPiggyBankFull() ? kBarFull : kBarProgress)) {
         m_bar->setSprite(image);
     }
     m_bar->stopAllActions();
@@ -144,9 +145,8 @@ void PiggyBank::updateLabel() {
         return;
     }
     CoinManager* store = CoinManager::shared();
-    m_label->setString(store->isPiggyBankFull()
-                           ? tessera::L_STR("FULL")
-                           : economy::detail::bankCount(store->getBankCoins()));
+    m_label->setString(store->isPiggyBankFull() ? tessera::L_STR("FULL")
+                                                : economy::detail::bankCount(store->getBankCoins()));
     m_label->setScale(1);
     const float width = m_label->getContentSize().width;
     if (width > kMaxLabelWidth) {

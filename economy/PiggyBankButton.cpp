@@ -28,8 +28,8 @@ bool PiggyBankButton::init() {
     if (engine::Sprite* ad = engine::Sprite::createWithFrameOrFile("level/icon_ad.png")) {
         m_container->addChild(ad);
     }
-    if (engine::Label* bonus = tessera::makeBoldLabel(m_container, tessera::L_STR("BONUS"), 40,
-                                                      engine::Color4B::white())) {
+    if (engine::Label* bonus =
+            tessera::makeBoldLabel(m_container, tessera::L_STR("BONUS"), 40, engine::Color4B::white())) {
         bonus->enableOutline(kOutline, 4);
     }
     m_times = tessera::makeBoldLabel(m_container, "x2", 52, engine::Color4B::white());

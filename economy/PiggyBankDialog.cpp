@@ -150,8 +150,8 @@ void PiggyBankDialog::flyCoins(int balance, bool doubled) {
     const engine::Vec2 target = counter->getWorldPosition();
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     const engine::Vec2 origin = engine::Director::shared()->getVisibleOrigin();
-    const engine::Vec2 burst = scene->convertToNodeSpace(
-        {origin.x + visible.width / 2, origin.y + visible.height / 2 + kBurstRaise});
+    const engine::Vec2 burst =
+        scene->convertToNodeSpace({origin.x + visible.width / 2, origin.y + visible.height / 2 + kBurstRaise});
     const int coins = balance / 10 + 5;
     for (int i = 0; i < coins; ++i) {
         engine::Sprite* coin = engine::Sprite::createWithFrameOrFile("common/coin.png");
@@ -162,10 +162,10 @@ void PiggyBankDialog::flyCoins(int balance, bool doubled) {
                                   static_cast<float>(engine::randomInt(-200, 200)));
         coin->setPosition(burst);
         const float home = (target - (burst + offset)).length() * 0.001f;
-        coin->runAction(engine::Sequence::create(
-            engine::DelayTime::create(engine::randomFloat(0.01f, 0.08f)), engine::MoveBy::create(0.2f, offset),
-            engine::DelayTime::create(0.2f), engine::MoveTo::create(home, target), engine::FadeOut::create(0.1f),
-            engine::RemoveSelf::create()));
+        coin->runAction(engine::Sequence::create(engine::DelayTime::create(engine::randomFloat(0.01f, 0.08f)),
+                                                 engine::MoveBy::create(0.2f, offset), engine::DelayTime::create(0.2f),
+                                                 engine::MoveTo::create(home, target), engine::FadeOut::create(0.1f),
+                                                 engine::RemoveSelf::create()));
         scene->addChild(coin, tessera::kDialogZOrder);
     }
     const int amount = doubled ? 2 * balance : balance;
@@ -176,8 +176,8 @@ void PiggyBankDialog::flyCoins(int balance, bool doubled) {
             if (now == nullptr) {
                 return;
             }
-            if (engine::Label* plus = tessera::makeBMFontLabel(nullptr, "+ " + std::to_string(amount),
-                                                               "fonts/fx_number.fnt")) {
+            if (engine::Label* plus =
+                    tessera::makeBMFontLabel(nullptr, "+ " + std::to_string(amount), "fonts/fx_number.fnt")) {
                 plus->setPosition(now->convertToNodeSpace(target));
                 plus->setOpacity(0);
                 plus->runAction(engine::Sequence::create(

@@ -14,8 +14,8 @@ std::vector<std::string> readTokenFile(const std::string& path, const char* owne
     if (!bytes) {
         return tokens;
     }
-    const nlohmann::json file = nlohmann::json::from_msgpack(bytes->getBytes(), bytes->getBytes() + bytes->getSize(),
-                                                             true, false);
+    const nlohmann::json file =
+        nlohmann::json::from_msgpack(bytes->getBytes(), bytes->getBytes() + bytes->getSize(), true, false);
     const auto list = file.is_object() ? file.find("tokens") : file.end();
     if (!file.is_object() || list == file.end() || !list->is_array()) {
         keepAside(path, owner);

@@ -14,5 +14,4 @@ namespace economy::detail {
 /// Writes {"tokens": tokens} atomically; logs when it could not.
 void writeTokenFile(const std::string& path, const char* owner, const std::vector<std::string>& tokens);
 
-
 } // namespace economy::detail

@@ -38,7 +38,8 @@ protected:
         return tessera::findChildById<tessera::FlatButton>(offer, id);
     }
     void closeAll() {
-        for (engine::Node* child : std::vector<engine::Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
             if (dynamic_cast<tessera::DialogBase*>(child) != nullptr) {
                 child->removeFromParent();
             }

@@ -75,7 +75,8 @@ protected:
         return {};
     }
     void closeDialogs() {
-        for (engine::Node* child : std::vector<engine::Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
             if (dynamic_cast<tessera::DialogBase*>(child) != nullptr) {
                 child->removeFromParent();
             }
@@ -243,10 +244,10 @@ TEST_F(RedeemTest, TheBonusManagerLeavesTheGrantToItsCaller) {
     struct Case {
         const char* name;
         LoopbackReply reply;
-        bool answer;        // what the callback answers
-        int calls;          // how often it is called
-        bool valid;         // what it is told
-        json rewards;       // and with what
+        bool answer;  // what the callback answers
+        int calls;    // how often it is called
+        bool valid;   // what it is told
+        json rewards; // and with what
         bool kept;
     };
     const json rewards = json::parse(R"([{"type":"COIN","count":10},{"type":"ROTATE","count":1}])");
