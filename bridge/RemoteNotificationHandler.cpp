@@ -8,20 +8,13 @@
 #include "economy/RedeemStore.h"
 #include "shell/DialogPushNotification.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr const char* kOwnScheme = "stesseraplindor";
-constexpr size_t kMaxTokenLength = 64;
-
-bool isTokenChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
 void redeem(const std::string& token) {
-    if (token.empty() || token.size() > kMaxTokenLength || !std::all_of(token.begin(), token.end(), isTokenChar)) {
+    if (!RedeemStore::isValidToken(token)) {
         engine::logAt(engine::LogLevel::Warning, "RemoteNotificationHandler: not a reward token (%zu characters)",
                       token.size());
         return;

@@ -1,7 +1,6 @@
 #include "economy/CoinHud.h"
 
 #include "engine/action/ActionInterval.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 
@@ -10,6 +9,7 @@
 
 #include "economy/ShopDialog.h"
 #include "economy/SkinManager.h"
+#include "economy/detail/HudSpark.h"
 #include "tetris/TetrisScene.h"
 
 #include <cstdlib>
@@ -143,15 +143,7 @@ void CoinHud::startRoll() {
 }
 
 void CoinHud::showSpark() {
-    const engine::Vec2 centre = tessera::getCenter(this);
-    if (engine::ParticleSystem* spark = engine::ParticleSystem::create("particle/hud_spark.plist")) {
-        spark->setAutoRemoveOnFinish(true);
-        spark->setPosition(centre);
-        spark->setGlobalZOrder(static_cast<float>(kSparkOrder));
-        addChild(spark);
-    }
-    runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
-                                       engine::ScaleTo::create(0.1f, 1.0f)));
+    economy::detail::runHudSpark(this);
 }
 
 engine::Vec2 CoinHud::getWorldPosition() const {

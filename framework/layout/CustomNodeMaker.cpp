@@ -16,6 +16,8 @@
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
 #include "economy/CoinHud.h"
+#include "economy/PiggyBank.h"
+#include "economy/PiggyBankButton.h"
 #include "shell/MaskDialog.h"
 #include "social/Avatar.h"
 
@@ -35,8 +37,6 @@ namespace {
 // Game widgets whose classes come with their own subsystems; until then the element makes no node.
 // clang-format off
 constexpr auto kWidgetsNotBuilt = std::to_array<std::string_view>({
-    "PiggyBank",
-    "PiggyBankButton",
     "PointsUpButton",
 });
 // clang-format on
@@ -148,6 +148,12 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
     }
     if (type == "ShopCoinHud") {
         return tessera::create<ShopCoinHud>();
+    }
+    if (type == "PiggyBank") {
+        return tessera::create<PiggyBank>();
+    }
+    if (type == "PiggyBankButton") {
+        return tessera::create<PiggyBankButton>();
     }
     if (type == "PointsProgress") {
         engine::Size size;

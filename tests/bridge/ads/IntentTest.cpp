@@ -3,12 +3,14 @@
 #include "engine/base/Random.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/LoopbackServer.h"
 
 #include "framework/i18n/Localization.h"
 
 #include "bridge/IntentDispatcher.h"
 #include "bridge/PushManager.h"
 #include "bridge/RemoteNotificationHandler.h"
+#include "shell/BaseUrl.h"
 #include "shell/DialogPushNotification.h"
 
 #include <algorithm>
@@ -20,20 +22,33 @@ using engine::testing::LogCapture;
 using nlohmann::json;
 using testing_jni::JavaSide;
 
-/// The tokens that reached the redeemer while `log` captured.
-std::vector<std::string> redeemed(const LogCapture& log) {
-    std::vector<std::string> tokens;
-    const std::string prefix = "token \"";
-    for (const std::string& line : log.lines()) {
-        const size_t at = line.find("RedeemStore: ");
-        const size_t start = line.find(prefix);
-        if (at == std::string::npos || start == std::string::npos)
-            continue;
-        const size_t end = line.find('"', start + prefix.size());
-        tokens.push_back(line.substr(start + prefix.size(), end - start - prefix.size()));
+/// The game's server on loopback: the tokens that reached the redeemer are the paths it was asked about.
+class RedeemServer {
+public:
+    RedeemServer() : m_oldBase(kBaseUrl) { kBaseUrl = m_server.url("/api/"); }
+    ~RedeemServer() { kBaseUrl = m_oldBase; }
+    RedeemServer(const RedeemServer&) = delete;
+    RedeemServer& operator=(const RedeemServer&) = delete;
+
+    /// The tokens asked about since the last take, once `expected` of them have arrived (or the wait ends).
+    std::vector<std::string> take(size_t expected) {
+        (void)m_server.waitForRequests(m_seen + expected, 5);
+        const std::string prefix = "/api/bonus/consume/";
+        std::vector<std::string> tokens;
+        const std::vector<engine::testing::RecordedRequest> requests = m_server.requests();
+        for (size_t i = m_seen; i < requests.size(); ++i) {
+            const std::string& path = requests[i].path;
+            tokens.push_back(path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path);
+        }
+        m_seen = requests.size();
+        return tokens;
     }
-    return tokens;
-}
+
+private:
+    engine::testing::LoopbackServer m_server;
+    std::string m_oldBase;
+    size_t m_seen = 0;
+};
 
 size_t updatePrompts(engine::Scene* scene) {
     size_t n = 0;
@@ -89,12 +104,13 @@ TEST_F(IntentTest, TheGamesLinksRedeemTokensOrOpenTheUpdatePrompt) {
         {"", {}, false, false},
     };
     RemoteNotificationHandler handler;
+    RedeemServer server;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.url);
         LogCapture log;
         const size_t before = updatePrompts(scene);
         EXPECT_EQ(handler.handleIntent(c.url), c.answer);
-        EXPECT_EQ(redeemed(log), c.redeemed);
+        EXPECT_EQ(server.take(c.redeemed.size()), c.redeemed);
         EXPECT_EQ(updatePrompts(scene) - before, c.prompt ? 1u : 0u);
         EXPECT_EQ(log.contains("not a reward token"), c.refused);
     }
@@ -103,23 +119,24 @@ TEST_F(IntentTest, TheGamesLinksRedeemTokensOrOpenTheUpdatePrompt) {
 TEST_F(IntentTest, UrlsBeforeTheGameIsReadyWaitAndOnlyTheLastIsHandled) {
     ASSERT_FALSE(IntentDispatcherImpl::shared()->isReady()) << "nothing in this binary may make the game ready first";
     LogCapture log;
+    RedeemServer server;
     openUrlFromJava("stesseraplindor://b/first");
     openUrlFromJava("stesseraplindor://b/second");
-    EXPECT_TRUE(redeemed(log).empty());
+    EXPECT_TRUE(server.take(0).empty());
 
     IntentDispatcher::processCachedUrl();
-    EXPECT_EQ(redeemed(log), std::vector<std::string>{"second"});
+    EXPECT_EQ(server.take(1), std::vector<std::string>{"second"});
     IntentDispatcher::processCachedUrl();
-    EXPECT_EQ(redeemed(log), std::vector<std::string>{"second"}) << "handled once";
+    EXPECT_TRUE(server.take(0).empty()) << "handled once";
 
     log.clear();
     openUrlFromJava("stesseraplindor://b/third");
-    EXPECT_EQ(redeemed(log), std::vector<std::string>{"third"}) << "once ready, at once";
+    EXPECT_EQ(server.take(1), std::vector<std::string>{"third"}) << "once ready, at once";
 
     log.clear();
     openUrlFromJava("http://[bad");
     openUrlFromJava("https://game.example/openMarket");
-    EXPECT_TRUE(redeemed(log).empty());
+    EXPECT_TRUE(server.take(0).empty());
     EXPECT_TRUE(log.contains("not a URL"));
     EXPECT_EQ(updatePrompts(scene), 1u);
     EXPECT_FALSE(log.contains("Exception")) << "nothing escapes into the JVM";

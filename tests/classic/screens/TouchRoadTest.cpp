@@ -10,6 +10,7 @@
 #include "classic/CellSprite.h"
 #include "classic/Drawer.h"
 #include "classic/Shape.h"
+#include "economy/MorePropDialog.h"
 
 #include <string>
 #include <vector>
@@ -320,14 +321,18 @@ TEST_F(TouchRoadTest, RotateModeGestures) {
     EXPECT_FALSE(game->drawer->rotateMode);
 }
 
-TEST_F(TouchRoadTest, TheRotateToolWithoutItemsOpensNothingButStillSwitchesOff) {
+TEST_F(TouchRoadTest, TheRotateToolWithoutItemsOpensTheOfferButStillSwitchesOff) {
     CoinManager* coins = CoinManager::shared();
     (void)coins->use(kRotate, coins->getCount(kRotate));
     GameScene* game = enterWith({}, {"11", "111", "1"});
     const size_t children = game->getChildren().size();
     game->toggleRotateMode();
     EXPECT_FALSE(game->drawer->rotateMode);
-    EXPECT_EQ(game->getChildren().size(), children);
+    ASSERT_EQ(game->getChildren().size(), children + 1);
+    auto* offer = dynamic_cast<MorePropDialog*>(game->getChildren().back());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->item, kRotate);
+    offer->removeFromParent();
 
     coins->add(kRotate, 1, 0);
     game->toggleRotateMode();

@@ -6,7 +6,11 @@
 #include "engine/ui/ListView.h"
 
 #include "classic/LevelManager.h"
+#include "economy/CoinHud.h"
 #include "economy/DailyTaskDialog.h"
+#include "economy/MorePropDialog.h"
+#include "economy/PiggyBankDialog.h"
+#include "economy/ShopDialog.h"
 #include "economy/SkinListDialog.h"
 #include "economy/SkinManager.h"
 #include "economy/TaskCell.h"
@@ -58,6 +62,35 @@ TEST_F(EconomyDialogRenderTest, TheSkinListWithALockedAnActiveAndANewCard) {
     ASSERT_NE(dialog, nullptr);
     settle();
     EXPECT_NE(frame("skin_list_dialog"), nullptr);
+}
+
+TEST_F(EconomyDialogRenderTest, ThePiggyBankDuringTheWithdraw) {
+    CoinManager::shared()->depositCoin(64, 0);
+    GameCoinHud* counter = tessera::make<GameCoinHud>(scene);
+    ASSERT_NE(counter, nullptr);
+    counter->setPosition(560, 1220);
+    engine::RefPtr<PiggyBankDialog> dialog(tessera::show<PiggyBankDialog>(0.0f));
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    EXPECT_NE(frame("piggy_bank_dialog"), nullptr);
+    harness.tapNode(tessera::findChildById<engine::Node>(dialog.get(), "btn_collect"));
+    harness.advance(0.35f);
+    EXPECT_NE(frame("piggy_bank_dialog_withdraw"), nullptr);
+}
+
+TEST_F(EconomyDialogRenderTest, TheShopWithItsFreeItem) {
+    engine::RefPtr<ShopDialog> shop(tessera::show<ShopDialog>(0.0f));
+    ASSERT_NE(shop, nullptr);
+    settle();
+    EXPECT_NE(frame("shop_dialog"), nullptr);
+}
+
+TEST_F(EconomyDialogRenderTest, TheRotatesOffer) {
+    engine::RefPtr<MorePropDialog> offer(tessera::create<MorePropDialog>(kRotate));
+    ASSERT_NE(offer, nullptr);
+    scene->addChild(offer.get(), tessera::kDialogZOrder);
+    settle();
+    EXPECT_NE(frame("more_prop_dialog"), nullptr);
 }
 
 } // namespace

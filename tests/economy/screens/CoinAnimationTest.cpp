@@ -260,7 +260,7 @@ TEST_F(CoinAnimationTest, AGiftCoinWithoutItsTargetOnScreenGoesIntoTheBankAtOnce
         bool toPiggyBank;
         bool counterOnScreen;
     };
-    // The piggy bank is not in this build, so it is never on screen.
+    // Neither scene has a piggy bank on screen.
     const Case kCases[] = {{"to the bank", true, true}, {"to a counter not on screen", false, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

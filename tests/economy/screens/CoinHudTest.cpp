@@ -198,15 +198,22 @@ TEST_F(CoinScreenTest, RaisingASparkAndAClick) {
     harness.advance(0.25f);
     EXPECT_FLOAT_EQ(counter->getScale(), 1.0f);
 
-    // The shop is not in this build: a tap opens nothing, and a second tap neither.
-    engine::testing::LogCapture log;
+    // A tap opens the shop; a second tap while it is shown opens none.
     harness.tapNode(counter);
     harness.advance(0.6f);
+    ASSERT_EQ(childrenOf<ShopDialog>(scene.get()).size(), 1u);
+    EXPECT_EQ(ShopDialog::getCurrent(), childrenOf<ShopDialog>(scene.get())[0]);
+    ShopDialog* shop = ShopDialog::getCurrent();
+    shop->setVisible(false); // uncovers the counter for the second tap
     harness.tapNode(counter);
     harness.step();
-    EXPECT_TRUE(childrenOf<ShopDialog>(scene.get()).empty());
+    EXPECT_EQ(childrenOf<ShopDialog>(scene.get()).size(), 1u);
+    shop->dismiss();
+    harness.step();
     EXPECT_EQ(ShopDialog::getCurrent(), nullptr);
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    harness.tapNode(counter);
+    harness.step();
+    EXPECT_EQ(childrenOf<ShopDialog>(scene.get()).size(), 1u) << "with the shop gone, a tap opens one again";
 }
 
 } // namespace

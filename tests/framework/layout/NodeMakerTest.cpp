@@ -324,7 +324,6 @@ TEST_F(NodeMakerTest, ElementsThatMakeNoNodeLeaveTheirParentWithoutThem) {
         {"edit box with an unknown input mode", R"(<EditBox size="10,10" inputMode="numeric"/>)"},
         {"skeleton that cannot load", R"(<Spine src="spine/no_such_rig"/>)"},
         {"clip without a stencil picture", R"(<Clip stencil="no_such_picture.png"/>)"},
-        {"game widget not in this build", R"(<PiggyBank/>)"},
         {"missing nested document", R"(<CustomNode src="no_such_layout.xml"/>)"},
     };
     for (const Case& c : cases) {
@@ -733,6 +732,12 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
                                {"plant_spine", "spine/done/done_plant"},
                                {"next_score", "500"},
                                {"score", "400"}});
+            }
+            if (path == "layout/game/more_prop_dialog.xml") {
+                values.update({{"price", "150"}, {"title", "MORE ROTATES"}, {"icon", "prop/icon_rotate.png"}});
+            }
+            if (path == "layout/shop/shop_free_item.xml") {
+                values.update({{"amount", "50"}});
             }
             EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, values), nullptr);
             // A game widget whose class is not built yet keeps its place in the document and makes no node.
