@@ -242,7 +242,8 @@ void FeedbackDialog::submit() {
         m_submitting = true;
         const engine::RefPtr<FeedbackDialog> self(this);
         if (pictures.empty()) {
-            POST(kFeedbackUrl, message, [self](bool ok, const std::string&) { self->finish(ok); });
+            POST(kFeedbackUrl, message,
+                 [self](bool ok, const std::string& body) { self->finish(ok && detail::isFeedbackAccepted(body)); });
         } else {
             getToken([self](bool ok, const std::string& body) {
                 if (!self->isLive()) {
@@ -281,7 +282,8 @@ void FeedbackDialog::finishUploadPass(bool ok) {
     }
     message["url"] = urls;
     const engine::RefPtr<FeedbackDialog> self(this);
-    POST(kFeedbackUrl, message, [self](bool sent, const std::string&) { self->finish(sent); });
+    POST(kFeedbackUrl, message,
+         [self](bool sent, const std::string& body) { self->finish(sent && detail::isFeedbackAccepted(body)); });
 }
 
 void FeedbackDialog::finish(bool ok) {

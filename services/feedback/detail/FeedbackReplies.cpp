@@ -63,6 +63,10 @@ std::optional<std::string> readUploadUrl(const std::string& body) {
     return nonEmptyString(member(nlohmann::json::parse(body, nullptr, false), "data", "url"));
 }
 
+bool isFeedbackAccepted(const std::string& body) {
+    return body.empty() || !nlohmann::json::parse(body, nullptr, false).is_discarded();
+}
+
 std::string_view cutUtf8(std::string_view text, size_t maxBytes) {
     if (text.size() <= maxBytes) {
         return text;

@@ -28,6 +28,10 @@ struct PreUploadOutcome {
 /// "data" -> "url" of an upload reply when it is a non-empty string; none otherwise.
 [[nodiscard]] std::optional<std::string> readUploadUrl(const std::string& body);
 
+/// A 200 reply to the final post counts only when its body is empty or JSON: a page of HTML is a portal or a
+/// proxy speaking, not the feedback service.
+[[nodiscard]] bool isFeedbackAccepted(const std::string& body);
+
 /// The longest prefix of text of at most maxBytes that does not end inside a UTF-8 sequence.
 [[nodiscard]] std::string_view cutUtf8(std::string_view text, size_t maxBytes);
 
