@@ -28,6 +28,8 @@ bool FeedbackItem::init(const std::string& layout, const nlohmann::json& params,
     check->setTouchEnabled(false);
     row->setCallBack([check] { check->setSelected(!check->isSelected()); });
     setContentSize(content->getContentSize());
+    // Centred by its middle, whatever anchor the layout's root has.
+    content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     Align(content).centerX(0).centerY(0);
     return true;
 }

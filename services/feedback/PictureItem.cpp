@@ -25,6 +25,8 @@ bool PictureItem::init(const std::string& layout, const std::string& picture) {
         return false;
     }
     setContentSize(content->getContentSize());
+    // Centred by its middle, whatever anchor the layout's root has.
+    content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     Align(content).centerX(0).centerY(0);
     remove->setCallBack([this] {
         if (onDelete) {
