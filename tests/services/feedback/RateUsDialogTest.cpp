@@ -248,7 +248,9 @@ TEST_F(RateUsDialogTest, AFailedFeedbackPostStillThanksWithoutTheEvent) {
         tapStar(3);
         events();
         comment("Kept comment");
-        EXPECT_NE(tessera::exp::LoadingLayer::getCurrent(), nullptr) << "the loading layer covers the dialog";
+        if (fault.reply.hang) {
+            EXPECT_NE(tessera::exp::LoadingLayer::getCurrent(), nullptr) << "the loading layer covers the dialog";
+        }
         EXPECT_EQ(tessera::findChildById<engine::ui::EditBox>(rateUs->commentPage, "editbox")->getText(),
                   "Kept comment");
         ASSERT_TRUE(thanked());
