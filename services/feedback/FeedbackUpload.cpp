@@ -1,6 +1,4 @@
 // The wire side of the feedback form: the signed message, the bare requests and the picture upload.
-#include "services/feedback/FeedbackDialog.h"
-
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
@@ -9,6 +7,7 @@
 
 #include "framework/i18n/Localization.h"
 #include "framework/util/Md5.h"
+#include "services/feedback/FeedbackDialog.h"
 #include "services/feedback/detail/FeedbackReplies.h"
 #include "services/net/NetworkUtils.h"
 
@@ -121,8 +120,8 @@ void FeedbackDialog::rawPost(const std::string& url, const std::vector<std::stri
 }
 
 void FeedbackDialog::POST(const std::string& url, const nlohmann::json& json, const Done& done) {
-    rawPost(url, {"Content-Type:application/json"},
-            json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), done);
+    rawPost(url, {"Content-Type:application/json"}, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+            done);
 }
 
 void FeedbackDialog::getToken(const Done& done) {

@@ -1,6 +1,6 @@
 #include "services/feedback/FeedbackUrls.h"
 
-#if !defined(TESSERA_FEEDBACK_URL) || !defined(TESSERA_FILE_SERVICE_URL) || !defined(TESSERA_FEEDBACK_MD5_KEY) ||    \
+#if !defined(TESSERA_FEEDBACK_URL) || !defined(TESSERA_FILE_SERVICE_URL) || !defined(TESSERA_FEEDBACK_MD5_KEY) ||      \
     !defined(TESSERA_FILE_SERVICE_API_KEY)
 #error "the feedback settings come from services/feedback/CMakeLists.txt"
 #endif

@@ -121,9 +121,9 @@ void RateDialog::updateStarButtons() {
     auto* desc = tessera::findChildById<engine::Label>(content, "desc");
     auto* submitButton = tessera::findChildById<tessera::FlatButton>(content, "btn_submit");
     if (desc != nullptr) {
-        desc->setString(tessera::L_STR(selectedStar < 0            ? "MAPLE_RATE_US_PROMPT"
-                                       : selectedStar > 3          ? "MAPLE_RATE_US_5_STARS_ANDROID_DESC"
-                                                                   : "MAPLE_RATE_US_1_STARS_DESC"));
+        desc->setString(tessera::L_STR(selectedStar < 0   ? "MAPLE_RATE_US_PROMPT"
+                                       : selectedStar > 3 ? "MAPLE_RATE_US_5_STARS_ANDROID_DESC"
+                                                          : "MAPLE_RATE_US_1_STARS_DESC"));
     }
     if (submitButton != nullptr) {
         const bool chosen = selectedStar >= 0;
@@ -146,9 +146,8 @@ void RateDialog::doLayout() {
         }
     }
     if (auto* submitButton = tessera::findChildById<engine::Node>(content, "btn_submit")) {
-        submitButton->setPositionY(submitButton->getAnchorPoint().y * submitButton->getContentSize().height *
-                                       submitButton->getScaleY() +
-                                   60);
+        submitButton->setPositionY(
+            submitButton->getAnchorPoint().y * submitButton->getContentSize().height * submitButton->getScaleY() + 60);
     }
     if (desc != nullptr) {
         const engine::Node* parent = desc->getParent();

@@ -211,9 +211,9 @@ void RateUsDialog::show(engine::Node* pageNode, float delay) {
     }
     pageNode->setScale(0);
     pageNode->stopAllActions();
-    pageNode->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::Show::create(),
-                                                 engine::ScaleTo::create(0, 0.2f), engine::ScaleTo::create(0.16f, 1.15f),
-                                                 engine::ScaleTo::create(0.16f, 1.0f)));
+    pageNode->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::Show::create(), engine::ScaleTo::create(0, 0.2f),
+        engine::ScaleTo::create(0.16f, 1.15f), engine::ScaleTo::create(0.16f, 1.0f)));
 }
 
 void RateUsDialog::hide(engine::Node* pageNode) {

@@ -84,8 +84,9 @@ bool isValidFeedbackEmail(const std::string& email) {
         return false;
     }
     // The pattern as the feedback service has always checked it, "(:?" included.
-    static const std::regex pattern(R"(^[\w!#$%&'*+/=?^_`{|}~-]+(:?\.[\w!#$%&'*+/=?^_`{|}~-]+)*@(?:[\w](?:[\w-]*[\w])?\.)+[\w](?:[\w-]*[\w])?)",
-                                    std::regex::ECMAScript);
+    static const std::regex pattern(
+        R"(^[\w!#$%&'*+/=?^_`{|}~-]+(:?\.[\w!#$%&'*+/=?^_`{|}~-]+)*@(?:[\w](?:[\w-]*[\w])?\.)+[\w](?:[\w-]*[\w])?)",
+        std::regex::ECMAScript);
     return std::regex_match(email, pattern);
 }
 

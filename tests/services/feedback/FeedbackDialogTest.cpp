@@ -2,10 +2,10 @@
 // file service, the final post, the faults of the network and what leaving the form deletes.
 #include "FeedbackFixture.h"
 
-#include "framework/util/Md5.h"
-
 #include "engine/event/EventDispatcher.h"
 #include "engine/testing/TempDir.h"
+
+#include "framework/util/Md5.h"
 
 #include "bridge/ImageEvents.h"
 #include "bridge/Maple.h"
@@ -50,9 +50,7 @@ protected:
         return paths;
     }
     /// The picture's copy as the Java side made it.
-    static bool isCopyInCache(const std::string& path, const std::string& cache) {
-        return path.rfind(cache, 0) == 0;
-    }
+    static bool isCopyInCache(const std::string& path, const std::string& cache) { return path.rfind(cache, 0) == 0; }
 };
 
 TEST_F(FeedbackDialogTest, NoTopicTickedShowsTheErrorAndSendsNothing) {
@@ -180,25 +178,35 @@ TEST_F(FeedbackDialogTest, PicturesAreStoredThenTheirAddressesPosted) {
     const std::vector<Case> kCases = {
         {"41104 uploads", {notStored}, {uploaded("a")}, {kTokenPath, kPreUploadPath, kUploadPath}, "a"},
         {"another ret with an address is stored", {stored("a")}, {}, {kTokenPath, kPreUploadPath}, "a"},
-        {"a failed pre-upload without reply uploads", {LoopbackReply::truncated(200, R"({"ret":0})", 3)}, {uploaded("a")},
-         {kTokenPath, kPreUploadPath, kUploadPath}, "a"},
-        {"a string ret uploads", {okJson({{"ret", "x"}})}, {uploaded("a")},
-         {kTokenPath, kPreUploadPath, kUploadPath}, "a"},
-        {"stored without an address uploads", {okJson({{"ret", 0}, {"data", {{"url", 5}}}})}, {uploaded("a")},
-         {kTokenPath, kPreUploadPath, kUploadPath}, "a"},
-        {"an upload without an address fails", {notStored}, {okJson({{"data", {{"x", 1}}}})},
-         {kTokenPath, kPreUploadPath, kUploadPath}, nullptr},
-        {"three pictures in the order attached", {stored("a"), stored("b"), stored("c")}, {},
-         {kTokenPath, kPreUploadPath, kPreUploadPath, kPreUploadPath}, "a;b;c"},
+        {"a failed pre-upload without reply uploads",
+         {LoopbackReply::truncated(200, R"({"ret":0})", 3)},
+         {uploaded("a")},
+         {kTokenPath, kPreUploadPath, kUploadPath},
+         "a"},
+        {"a string ret uploads",
+         {okJson({{"ret", "x"}})},
+         {uploaded("a")},
+         {kTokenPath, kPreUploadPath, kUploadPath},
+         "a"},
+        {"stored without an address uploads",
+         {okJson({{"ret", 0}, {"data", {{"url", 5}}}})},
+         {uploaded("a")},
+         {kTokenPath, kPreUploadPath, kUploadPath},
+         "a"},
+        {"an upload without an address fails",
+         {notStored},
+         {okJson({{"data", {{"x", 1}}}})},
+         {kTokenPath, kPreUploadPath, kUploadPath},
+         nullptr},
+        {"three pictures in the order attached",
+         {stored("a"), stored("b"), stored("c")},
+         {},
+         {kTokenPath, kPreUploadPath, kPreUploadPath, kPreUploadPath},
+         "a;b;c"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        feedback = std::make_unique<LoopbackServer>();
-        files = std::make_unique<LoopbackServer>();
-        tessera::kFeedbackUrl = feedback->url(kFeedbackPath);
-        tessera::kGetTokenUrl = files->url(kTokenPath);
-        tessera::kPreUploadFileUrl = files->url(kPreUploadPath);
-        tessera::kUploadFileUrl = files->url(kUploadPath);
+        freshServers();
         feedback->setReply(kFeedbackPath, okJson({{"ret", 0}}));
         files->setReply(kTokenPath, okJson({{"data", {{"token", "tok-1"}}}}));
         results.clear();
@@ -239,20 +247,19 @@ TEST_F(FeedbackDialogTest, TheWireCarriesTheTokenRequestTheDigestAndTheMultipart
     ASSERT_EQ(seen.size(), 3u);
     const json token = bodyOf(seen[0]);
     const std::string uid = "app-instance-1";
-    EXPECT_EQ(token, json({{"uid", uid},
-                           {"signature", tessera::computeMD5Hex(uid + tessera::kFileServiceApiKey + "com.example.blocks")},
-                           {"pkg", "com.example.blocks"}}));
-    EXPECT_EQ(bodyOf(seen[1]), json({{"md5", tessera::computeMD5Hex(fileBytes(sources[0]))},
-                                     {"access", "2"},
-                                     {"token", "tok-1"}}));
+    EXPECT_EQ(token,
+              json({{"uid", uid},
+                    {"signature", tessera::computeMD5Hex(uid + tessera::kFileServiceApiKey + "com.example.blocks")},
+                    {"pkg", "com.example.blocks"}}));
+    EXPECT_EQ(bodyOf(seen[1]),
+              json({{"md5", tessera::computeMD5Hex(fileBytes(sources[0]))}, {"access", "2"}, {"token", "tok-1"}}));
     const std::string boundary = "--------------------------987836195764361469452437";
     const std::string delimiter = "\r\n--" + boundary;
-    const std::string expected = delimiter + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
-                                 std::filesystem::path(path).filename().string() +
-                                 "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + fileBytes(sources[0]) +
-                                 delimiter + "\r\nContent-Disposition: form-data; name=\"access\"\r\n\r\n2\r\n" +
-                                 delimiter + "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\ntok-1\r\n" +
-                                 delimiter + "--";
+    const std::string expected =
+        delimiter + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+        std::filesystem::path(path).filename().string() + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
+        fileBytes(sources[0]) + delimiter + "\r\nContent-Disposition: form-data; name=\"access\"\r\n\r\n2\r\n" +
+        delimiter + "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\ntok-1\r\n" + delimiter + "--";
     EXPECT_EQ(seen[2].body, expected);
     EXPECT_EQ(seen[2].header("Content-Type"), "multipart/form-data; boundary=" + boundary);
     for (const RecordedRequest& request : posts()) {
@@ -283,8 +290,7 @@ TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) 
         for (const Fault& fault : networkFaults()) {
             // A pre-upload answer without a usable "ret" or address goes on to the upload: only a refusal with
             // another "ret" (the 500 here) ends the pass there.
-            const bool preUploadFallsThrough =
-                std::string(step) == kPreUploadPath && std::string(fault.name) != "500";
+            const bool preUploadFallsThrough = std::string(step) == kPreUploadPath && std::string(fault.name) != "500";
             // The final post's reply has no members to read.
             const bool finalPostHasNoMembers =
                 std::string(step) == kFeedbackPath && std::string(fault.name) == "200 wrong kinds";
@@ -292,12 +298,7 @@ TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) 
                 continue;
             }
             SCOPED_TRACE(std::string(step) + ": " + fault.name);
-            feedback = std::make_unique<LoopbackServer>();
-            files = std::make_unique<LoopbackServer>();
-            tessera::kFeedbackUrl = feedback->url(kFeedbackPath);
-            tessera::kGetTokenUrl = files->url(kTokenPath);
-            tessera::kPreUploadFileUrl = files->url(kPreUploadPath);
-            tessera::kUploadFileUrl = files->url(kUploadPath);
+            freshServers();
             const auto serve = [&](const char* path, LoopbackReply good) {
                 LoopbackServer& server = path == std::string(kFeedbackPath) ? *feedback : *files;
                 server.setReply(path, path == std::string(step) ? fault.reply : std::move(good));

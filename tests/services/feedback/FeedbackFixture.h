@@ -55,12 +55,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         m_saved = {tessera::kFeedbackUrl, tessera::kGetTokenUrl, tessera::kPreUploadFileUrl, tessera::kUploadFileUrl};
-        feedback = std::make_unique<LoopbackServer>();
-        files = std::make_unique<LoopbackServer>();
-        tessera::kFeedbackUrl = feedback->url(kFeedbackPath);
-        tessera::kGetTokenUrl = files->url(kTokenPath);
-        tessera::kPreUploadFileUrl = files->url(kPreUploadPath);
-        tessera::kUploadFileUrl = files->url(kUploadPath);
+        freshServers();
         tessera::kRequestTimeoutSeconds = 15;
         writable = engine::FileUtils::shared().getWritablePath();
         cacheDir = writable + "cache/";
@@ -78,6 +73,16 @@ protected:
             ASSERT_TRUE(testsupport::writeFlatPng(source, 32 + i, 32, {static_cast<uint8_t>(60 * i), 120, 200, 255}));
             sources.push_back(source);
         }
+    }
+
+    /// New servers for the two services (the old ones are released), with nothing scripted.
+    void freshServers() {
+        feedback = std::make_unique<LoopbackServer>();
+        files = std::make_unique<LoopbackServer>();
+        tessera::kFeedbackUrl = feedback->url(kFeedbackPath);
+        tessera::kGetTokenUrl = files->url(kTokenPath);
+        tessera::kPreUploadFileUrl = files->url(kPreUploadPath);
+        tessera::kUploadFileUrl = files->url(kUploadPath);
     }
 
     void TearDown() override {
@@ -103,8 +108,8 @@ protected:
 
     /// Opens the form on the running scene and lets it settle.
     tessera::FeedbackDialog* open() {
-        dialog = tessera::show<tessera::FeedbackDialog>(
-            static_cast<tessera::FeedbackHelperBase*>(FeedbackHelper::shared()));
+        dialog =
+            tessera::show<tessera::FeedbackDialog>(static_cast<tessera::FeedbackHelperBase*>(FeedbackHelper::shared()));
         EXPECT_NE(dialog, nullptr);
         if (dialog != nullptr) {
             dialog->setCallback([this](int code) { results.push_back(code); });
@@ -188,6 +193,16 @@ protected:
             names.push_back(event.at(0).get<std::string>());
         }
         return names;
+    }
+
+    /// Whether the Java side's call log holds a call of method.
+    static bool called(const json& calls, const char* method) {
+        for (const json& call : calls) {
+            if (call.value("method", "") == method) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::vector<RecordedRequest> posts() const { return feedback->requests(); }

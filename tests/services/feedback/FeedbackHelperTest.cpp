@@ -1,7 +1,6 @@
 // The game's feedback configuration read from the stores, the four layouts with the ids the form looks up, and
 // what a relaunch finds of a form: nothing.
 #include "FeedbackFixture.h"
-
 #include "tests/support/Relaunch.h"
 
 #include "engine/testing/TempDir.h"
@@ -96,8 +95,8 @@ TEST_F(HelperTest, EveryLayoutBuildsWithTheIdsTheFormLooksUp) {
         tessera::makeNodeWithXml(nullptr, FeedbackHelper::shared()->getAddPictureButtonXml(), nullptr));
     ASSERT_NE(add, nullptr);
     EXPECT_GT(add->getContentSize().width, 0);
-    auto* picture = dynamic_cast<tessera::FlatButton*>(tessera::makeNodeWithXml(
-        nullptr, FeedbackHelper::shared()->getPictureItemXml(), {{"pic_src", sources[0]}}));
+    auto* picture = dynamic_cast<tessera::FlatButton*>(
+        tessera::makeNodeWithXml(nullptr, FeedbackHelper::shared()->getPictureItemXml(), {{"pic_src", sources[0]}}));
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(tessera::findChildById<tessera::FlatButton>(picture, "delete_btn"), nullptr);
 }

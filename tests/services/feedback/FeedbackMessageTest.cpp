@@ -20,15 +20,15 @@ protected:
 TEST_F(FeedbackMessageTest, CarriesTheEighteenMembersOfTheirKinds) {
     const json m = message({"About Ads", "Others"}, "Hello", "a@b.co");
     const std::vector<std::pair<const char*, json::value_t>> kMembers = {
-        {"package", json::value_t::string},      {"uid", json::value_t::string},
-        {"option", json::value_t::array},        {"appversion", json::value_t::string},
+        {"package", json::value_t::string},        {"uid", json::value_t::string},
+        {"option", json::value_t::array},          {"appversion", json::value_t::string},
         {"installversion", json::value_t::string}, {"device", json::value_t::string},
-        {"sysversion", json::value_t::string},   {"language", json::value_t::string},
-        {"networktype", json::value_t::string},  {"email", json::value_t::string},
-        {"content", json::value_t::array},       {"country", json::value_t::string},
-        {"other_infor", json::value_t::string},  {"value", json::value_t::string},
-        {"status", json::value_t::string},       {"time_user", json::value_t::string},
-        {"time", json::value_t::number_integer}, {"signature", json::value_t::string},
+        {"sysversion", json::value_t::string},     {"language", json::value_t::string},
+        {"networktype", json::value_t::string},    {"email", json::value_t::string},
+        {"content", json::value_t::array},         {"country", json::value_t::string},
+        {"other_infor", json::value_t::string},    {"value", json::value_t::string},
+        {"status", json::value_t::string},         {"time_user", json::value_t::string},
+        {"time", json::value_t::number_integer},   {"signature", json::value_t::string},
     };
     EXPECT_EQ(m.size(), kMembers.size());
     for (const auto& [key, kind] : kMembers) {
@@ -67,7 +67,8 @@ TEST_F(FeedbackMessageTest, LanguageGoesInCapitals) {
     const struct {
         engine::LanguageType language;
         const char* sent;
-    } kCases[] = {{engine::LanguageType::ChineseSimplified, "ZH"}, {engine::LanguageType::English, "EN"},
+    } kCases[] = {{engine::LanguageType::ChineseSimplified, "ZH"},
+                  {engine::LanguageType::English, "EN"},
                   {engine::LanguageType::French, "FR"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.sent);

@@ -1,6 +1,7 @@
 // The five-star prompt: when it is due over the remote thresholds, and what its stars and buttons do.
-#include "FeedbackFixture.h"
+#include "services/feedback/RateDialog.h"
 
+#include "FeedbackFixture.h"
 #include "tests/support/Relaunch.h"
 
 #include "engine/scene/Sprite.h"
@@ -8,7 +9,6 @@
 #include "engine/text/Label.h"
 
 #include "framework/i18n/Localization.h"
-#include "services/feedback/RateDialog.h"
 
 #include "shell/Settings.h"
 
@@ -43,14 +43,6 @@ protected:
         }
         return on;
     }
-    bool called(const json& calls, const char* method) const {
-        for (const json& call : calls) {
-            if (call.value("method", "") == method) {
-                return true;
-            }
-        }
-        return false;
-    }
     tessera::FeedbackDialog* formOnScene() const {
         for (engine::Node* child : scene->getChildren()) {
             if (auto* form = dynamic_cast<tessera::FeedbackDialog*>(child)) {
@@ -80,9 +72,15 @@ TEST_F(RateDialogTest, DueAtEachThresholdOnceAndCountedWhenDue) {
         {"absent", nullptr, 0, false, {{0, false, 0}, {50, false, 0}}},
         {"empty", "", 0, false, {{50, false, 0}}},
         {"one threshold", "5", 0, false, {{4, false, 0}, {5, true, 1}, {5, false, 1}, {100, false, 1}}},
-        {"three thresholds", "3,10,30", 0, false,
+        {"three thresholds",
+         "3,10,30",
+         0,
+         false,
          {{2, false, 0}, {3, true, 1}, {9, false, 1}, {10, true, 2}, {30, true, 3}, {31, false, 3}}},
-        {"a first check at 12 skips to index 1", "3,10,30", 0, false,
+        {"a first check at 12 skips to index 1",
+         "3,10,30",
+         0,
+         false,
          {{12, true, 2}, {12, false, 2}, {29, false, 2}, {30, true, 3}}},
         {"a first check above the last jumps to N - 1", "3,10,30", 0, false, {{40, true, 3}, {41, false, 3}}},
         {"a threshold that is no number counts as 0", "x,10", 0, false, {{0, true, 1}, {9, false, 1}}},
@@ -102,9 +100,8 @@ TEST_F(RateDialogTest, DueAtEachThresholdOnceAndCountedWhenDue) {
             SCOPED_TRACE(step.finished);
             Settings::set(Settings::kFinishCount, step.finished);
             EXPECT_EQ(RateDialog::isReady(0), step.due);
-            EXPECT_EQ(Settings::getInt(Settings::kRateUsShownCount, -1), c.storedCount == 0 && step.countAfter == 0
-                                                                             ? -1
-                                                                             : step.countAfter)
+            EXPECT_EQ(Settings::getInt(Settings::kRateUsShownCount, -1),
+                      c.storedCount == 0 && step.countAfter == 0 ? -1 : step.countAfter)
                 << "-1: nothing written";
         }
     }
@@ -194,7 +191,8 @@ TEST_F(RateDialogTest, TheBoardIsLaidOutFromItsText) {
     EXPECT_FLOAT_EQ(height, text->getContentSize().height + 700);
     const auto topGap = [&](const char* id) {
         const engine::Node* node = tessera::findChildById<engine::Node>(board, id);
-        return height - node->getPositionY() - node->getAnchorPoint().y * node->getContentSize().height * node->getScaleY();
+        return height - node->getPositionY() -
+               node->getAnchorPoint().y * node->getContentSize().height * node->getScaleY();
     };
     EXPECT_FLOAT_EQ(topGap("btn_close"), 14);
     EXPECT_FLOAT_EQ(topGap("icon"), 90);

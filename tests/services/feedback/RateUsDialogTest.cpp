@@ -1,12 +1,13 @@
 // The framework's rate-us dialog on small test pages: its three pages, the in-app review, the comment's two posts
 // (the API's "feedback" and the feedback service) and their faults.
+#include "services/feedback/RateUsDialog.h"
+
 #include "FeedbackFixture.h"
 
 #include "engine/text/Label.h"
 
 #include "framework/i18n/Localization.h"
 #include "framework/widgets/LoadingLayer.h"
-#include "services/feedback/RateUsDialog.h"
 
 #include "shell/BaseUrl.h"
 
@@ -64,20 +65,14 @@ protected:
         tapAndWait(rateUs->commentPage, "btn_submit");
     }
 
-    bool thanked() { return until([&] { return rateUs->page == 2; }); }
+    bool thanked() {
+        return until([&] { return rateUs->page == 2; });
+    }
     bool loadingGone() {
         return until([] { return tessera::exp::LoadingLayer::getCurrent() == nullptr; });
     }
 
     static json eventsOf(const json& calls) { return JavaSide::eventsIn(calls); }
-    static bool called(const json& calls, const char* method) {
-        for (const json& call : calls) {
-            if (call.value("method", "") == method) {
-                return true;
-            }
-        }
-        return false;
-    }
 
     std::unique_ptr<LoopbackServer> api;
     engine::RefPtr<tessera::RateUsDialog> rateUs;
@@ -172,8 +167,10 @@ TEST_F(RateUsDialogTest, TheFeedbackServiceGetsAtMostOneCommentAndNeverAnEmptyOn
         comment(c.text);
         ASSERT_TRUE(thanked());
         if (c.sent > 0) {
-            ASSERT_TRUE(until([&] { return tessera::RateUsDialog::canSendRateComment == c.mayStillSend &&
-                                           feedback->requests().size() == c.sent; }));
+            ASSERT_TRUE(until([&] {
+                return tessera::RateUsDialog::canSendRateComment == c.mayStillSend &&
+                       feedback->requests().size() == c.sent;
+            }));
         }
         EXPECT_TRUE(loadingGone());
         EXPECT_EQ(feedback->requests().size(), c.sent);
