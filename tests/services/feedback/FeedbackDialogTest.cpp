@@ -6,6 +6,7 @@
 #include "engine/testing/TempDir.h"
 
 #include "framework/util/Md5.h"
+#include "framework/widgets/Toast.h"
 
 #include "bridge/ImageEvents.h"
 #include "bridge/Maple.h"
@@ -151,6 +152,11 @@ TEST_F(FeedbackDialogTest, ASuccessfulPostThanksReportsZeroAndCloses) {
     submit();
     ASSERT_TRUE(until([&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<int>{0});
+    bool thanked = false;
+    for (engine::Node* child : scene->getChildren()) {
+        thanked = thanked || dynamic_cast<tessera::Toast*>(child) != nullptr;
+    }
+    EXPECT_TRUE(thanked) << "the thanks toast";
     ASSERT_EQ(posts().size(), 1u);
     const json sent = bodyOf(posts()[0]);
     EXPECT_EQ(sent["email"], "player@example.com");
@@ -234,6 +240,38 @@ TEST_F(FeedbackDialogTest, PicturesAreStoredThenTheirAddressesPosted) {
         scene = engine::Director::shared()->getRunningScene();
         dialog = nullptr;
     }
+}
+
+TEST_F(FeedbackDialogTest, UploadStepsRunATenthOfASecondApartOnTheDialogsClock) {
+    open();
+    fillValidForm();
+    attach(0);
+    attach(1);
+    files->setReply(kPreUploadPath, okJson({{"ret", 0}, {"data", {{"url", "stored"}}}}));
+    // The token comes late, after the tap's frames, so that every frame of the wait below is counted.
+    files->setReply(kTokenPath, LoopbackReply::make(200, json({{"data", {{"token", "tok-1"}}}}).dump(), {}, 0.3));
+    tap(dialog, "btn_submit");
+    // Each reply is handled without moving the clock; then frames run one by one until the next request.
+    const auto framesUntilRequest = [&](size_t count) {
+        int frames = 0;
+        while (files->requests().size() < count && frames < 60) {
+            harness.step();
+            ++frames;
+            files->waitForRequests(count, 0.05);
+        }
+        return frames;
+    };
+    ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return !dialog->uploadToken.empty(); }));
+    const int first = framesUntilRequest(2);
+    ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return dialog->uploadedUrls.size() == 1; }));
+    const int second = framesUntilRequest(3);
+    ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return dialog->uploadedUrls.size() == 2; }));
+    for (int frames : {first, second}) {
+        EXPECT_GE(frames, 6) << "0.1 s at 60 frames a second";
+        EXPECT_LE(frames, 7);
+    }
+    EXPECT_EQ(fileServicePaths(), (std::vector<std::string>{kTokenPath, kPreUploadPath, kPreUploadPath}));
+    EXPECT_TRUE(until([&] { return !results.empty(); }));
 }
 
 TEST_F(FeedbackDialogTest, TheWireCarriesTheTokenRequestTheDigestAndTheMultipartBody) {

@@ -99,6 +99,13 @@ TEST_F(HelperTest, EveryLayoutBuildsWithTheIdsTheFormLooksUp) {
         tessera::makeNodeWithXml(nullptr, FeedbackHelper::shared()->getPictureItemXml(), {{"pic_src", sources[0]}}));
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(tessera::findChildById<tessera::FlatButton>(picture, "delete_btn"), nullptr);
+    EXPECT_NE(picture->getBackground(), nullptr);
+    // Photos from a device's gallery are mostly jpg: they show too.
+    auto* photo = dynamic_cast<tessera::FlatButton*>(
+        tessera::makeNodeWithXml(nullptr, FeedbackHelper::shared()->getPictureItemXml(),
+                                 {{"pic_src", TESSERA_SOURCE_DIR "/resources/res/skins/classic/bg_game.jpg"}}));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_NE(photo->getBackground(), nullptr);
 }
 
 TEST_F(HelperTest, AFormMissingARequiredIdIsNotCreated) {
