@@ -141,6 +141,11 @@ void LoopbackServer::setReply(const std::string& path, LoopbackReply reply) {
     m_replies[path] = std::move(reply);
 }
 
+void LoopbackServer::setReplies(const std::string& path, std::vector<LoopbackReply> replies) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queued[path] = std::move(replies);
+}
+
 std::vector<RecordedRequest> LoopbackServer::requests() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests;
@@ -160,8 +165,12 @@ void LoopbackServer::releaseHangs() {
     m_changed.notify_all();
 }
 
-LoopbackReply LoopbackServer::replyFor(const std::string& path) const {
+LoopbackReply LoopbackServer::replyFor(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (auto queued = m_queued.find(path); queued != m_queued.end() && !queued->second.empty()) {
+        m_replies[path] = queued->second.front();
+        queued->second.erase(queued->second.begin());
+    }
     auto it = m_replies.find(path);
     if (it != m_replies.end()) {
         return it->second;

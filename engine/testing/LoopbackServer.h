@@ -78,6 +78,8 @@ public:
     [[nodiscard]] std::string url(const std::string& path) const;
 
     void setReply(const std::string& path, LoopbackReply reply);
+    /// Answers the next requests on path with replies in order; the last one then stays as its reply.
+    void setReplies(const std::string& path, std::vector<LoopbackReply> replies);
     [[nodiscard]] std::vector<RecordedRequest> requests() const;
     /// Waits until at least `count` requests arrived or `timeoutSeconds` passed; true when they did.
     bool waitForRequests(size_t count, double timeoutSeconds = 10) const;
@@ -87,13 +89,14 @@ public:
 private:
     void acceptLoop();
     void serve(int fd);
-    LoopbackReply replyFor(const std::string& path) const;
+    LoopbackReply replyFor(const std::string& path);
 
     int m_listenFd = -1;
     int m_port = 0;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::map<std::string, LoopbackReply> m_replies;
+    std::map<std::string, std::vector<LoopbackReply>> m_queued;
     std::vector<RecordedRequest> m_requests;
     std::vector<int> m_clients;
     std::vector<std::thread> m_threads;

@@ -23,6 +23,7 @@
 #include "shell/Sounds.h"
 
 #include <cfloat>
+#include <string_view>
 
 namespace tessera {
 
@@ -37,9 +38,12 @@ constexpr int kFlashZ = 1000;
 constexpr const char* kMaskLayerName = "clipping_mask";
 constexpr const char* kFlashName = "flashlight";
 
-/// A base name (not ending in "png") takes the state suffixes.
+/// A base name (not ending in "png", "jpg" or "jpeg") takes the state suffixes. Photos from the picker are jpg.
 bool isFullName(const std::string& name) {
-    return name.size() >= 3 && name.compare(name.size() - 3, 3, "png") == 0;
+    const auto endsWith = [&name](std::string_view end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    return endsWith("png") || endsWith("jpg") || endsWith("jpeg");
 }
 
 bool isZero(const engine::Vec2& v) {

@@ -19,6 +19,7 @@
 #include "framework/scene/SceneState.h"
 #include "framework/scene/StatefulScene.h"
 #include "framework/widgets/FlatButton.h"
+#include "services/feedback/FeedbackDialog.h"
 
 #include "economy/DailyTaskManager.h"
 #include "economy/Task.h"
@@ -250,7 +251,7 @@ TEST_F(MenuDialogTest, ChoicesReportTheirResultBeforeTheMenuStartsClosing) {
         {"btn_rank", {MenuDialog::kResultLeaderboard}, {}, false},
         {"btn_close", {}, {}, false},
         {"back", {}, {}, false},
-        {"btn_contact", {}, {"Email_click"}, true},
+        {"btn_contact", {}, {"Email_click", "Feedback_dialog_show"}, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.tap);
@@ -271,7 +272,13 @@ TEST_F(MenuDialogTest, ChoicesReportTheirResultBeforeTheMenuStartsClosing) {
         EXPECT_EQ(menu->getParent() != nullptr, c.stillOpen);
         if (c.stillOpen) {
             EXPECT_TRUE(menuShown());
-            EXPECT_EQ(scene->getChildrenCount(), 1u) << "nothing else opened";
+            // The feedback form opens above the menu; closing it gives the menu back.
+            ASSERT_EQ(scene->getChildrenCount(), 2u);
+            auto* form = dynamic_cast<tessera::FeedbackDialog*>(scene->getChildren().back());
+            ASSERT_NE(form, nullptr);
+            tapAndWait(form, "btn_close");
+            settle();
+            EXPECT_EQ(scene->getChildrenCount(), 1u);
             tapAndWait(menu, "btn_rank");
             settle();
             EXPECT_EQ(results, std::vector<int>{MenuDialog::kResultLeaderboard}) << "and the menu still takes taps";
