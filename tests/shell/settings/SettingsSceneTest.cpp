@@ -12,6 +12,7 @@
 #include "framework/i18n/Localization.h"
 #include "framework/layout/CustomNodeMaker.h"
 #include "framework/widgets/FlatButton.h"
+#include "services/feedback/FeedbackDialog.h"
 
 #include "economy/SkinListDialog.h"
 #include "shell/AboutDialog.h"
@@ -304,8 +305,10 @@ TEST_F(SettingsTest, EachRowDoesWhatItSays) {
          [] { return Settings::getBool(Settings::kRateUsClicked, false); }},
         {"btn_comm_ins", {{"openInstagram", {SNSHelper::kInstagramAccount}}}, {}, nullptr},
         {"btn_comm_fb", {{"openFbPage", {SNSHelper::kFacebookPageId, SNSHelper::kFacebookPageName}}}, {}, nullptr},
-        // The feedback form opens once it is built; the event goes either way.
-        {"btn_contact", {}, {"Email_click"}, nullptr},
+        {"btn_contact",
+         {},
+         {"Feedback_dialog_show", "Email_click"},
+         [this] { return dialogsOf<tessera::FeedbackDialog>().size() == 1; }},
         {"btn_lang", {}, {}, [this] { return dialogsOf<LanguageList>().size() == 1; }},
         {"btn_about", {}, {"Recommend_setting_show"}, [this] { return dialogsOf<AboutDialog>().size() == 1; }},
     };
