@@ -13,10 +13,12 @@
 
 #include "classic/Drawer.h"
 #include "classic/GameScene.h"
+#include "classic/LevelManager.h"
 #include "classic/PointsManager.h"
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
 #include "economy/CoinManager.h"
+#include "economy/RewardHelper.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
@@ -24,6 +26,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,6 +83,8 @@ struct Classic {
 
     /// A fresh classic scene on the board, at rest.
     GameScene* enter(const Board& board) {
+        // A save still queued would overwrite the board written here.
+        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
         std::vector<bool> fid(100, false);
         for (const int i : board.filled) {
             fid[static_cast<size_t>(i)] = true;
@@ -94,17 +100,27 @@ struct Classic {
         std::ofstream(engine::FileUtils::shared().getWritablePath() + "state", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         StateManager::shared()->loadData();
+        // Nor a player level or a reward that would cover the board.
+        LevelManager::shared()->curLevelScore = 0;
+        RewardHelper::shared()->setCoinScore(0);
+        RewardHelper::shared()->setKeyScore(0);
         GameScene* game = tessera::create<GameScene>();
         harness.runScene(game);
-        harness.advance(1.0f);
+        // A first game pops its pieces in after a pause.
+        harness.advance(3.0f);
         return game;
     }
 
-    /// Picks up the piece of slot; answers the finger point that puts its anchor on cell.
+    /// Picks up the piece of slot; answers the finger point that puts its anchor on cell. Aborts when nothing
+    /// was picked up: every figure would be wrong.
     engine::Vec2 hold(GameScene* game, int slot, IVec2 cell) {
         const engine::Vec2 at = game->drawer->getShapeWorldPosition(slot);
         harness.touchDown(at);
         harness.advance(0.5f);
+        if (game->selectedShape == nullptr) {
+            std::fprintf(stderr, "ClassicTouchBench: the piece of slot %d was not picked up\n", slot);
+            std::abort();
+        }
         const engine::Vec2 target = game->metrics.getCellCenter(cell) - (game->selectedShape->getShapeAnchorPos() - at);
         harness.touchMove(target);
         harness.step();
@@ -149,11 +165,9 @@ void BM_PlacementAtRelease(benchmark::State& state) {
         state.PauseTiming();
         GameScene* game = classic.enter(crowdedBoard());
         const engine::Vec2 target = classic.hold(game, 0, {4, 4});
-        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
         state.ResumeTiming();
         classic.harness.touchUp(target);
         state.PauseTiming();
-        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
         classic.harness.advance(1.5f);
         state.ResumeTiming();
     }
