@@ -121,8 +121,16 @@ TEST_F(PointsUpTest, APlacementThatFillsTheLevelOpensThePage) {
     EXPECT_EQ(PointsManager::shared()->pointLevel, 2);
     EXPECT_EQ(m_chainsEnded, 0);
 
+    // The enter document brings the page in and ends in "btn_effect": the bonus button beats.
+    harness.advance(1.0f);
+    auto* bonus = node<PointsUpButton>(shown, "btn_bonus");
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_NE(bonus->getActionByTag(tessera::FlatButton::kBeatTag), nullptr);
+    EXPECT_FLOAT_EQ(node(shown, "node_point")->getScale(), 1.0f);
+    EXPECT_EQ(node(shown, "label_round")->getOpacity(), 255);
+    EXPECT_EQ(shown->getOpacity(), 153);
+
     // The layout's ids and kinds, and the bands the code fills.
-    EXPECT_NE(node<PointsUpButton>(shown, "btn_bonus"), nullptr);
     EXPECT_NE(node<tessera::FlatButton>(shown, "btn_claim"), nullptr);
     EXPECT_EQ(textOf(shown, "label_coin"), "+5");
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
