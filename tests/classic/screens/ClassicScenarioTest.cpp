@@ -93,7 +93,9 @@ TEST_F(ClassicScenarioTest, FromASavedGameThroughARoundToTheHolder) {
     }
     EXPECT_EQ(m_game->scoreLabel->getString(), "140");
     EXPECT_EQ(m_game->recordScoreLabel->getString(), "200");
-    EXPECT_EQ(node<engine::Label>(m_game, "record_label")->getString(), "Best Today");
+    const auto* caption = node<engine::Label>(m_game, "record_label");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "Best Today");
     EXPECT_TRUE(hasEvent(testing_jni::JavaSide::takeEvents(), "Game_enter"));
     EXPECT_EQ(StateManager::shared()->getSavedData().resumeCount, 1);
 
