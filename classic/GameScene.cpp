@@ -144,7 +144,10 @@ bool GameScene::init() {
     tessera::registerKeyboardEvents(this);
     const Skin* skin = SkinManager::shared()->getActiveSkin();
     const nlohmann::json params = skin != nullptr ? skin->getConfig() : nlohmann::json::object();
-    tessera::makeNodeWithXml(this, getLayoutRes(), params);
+    if (tessera::makeNodeWithXml(this, getLayoutRes(), params) == nullptr) {
+        engine::logAt(engine::LogLevel::Error, "GameScene: '%s' cannot be built", getLayoutRes().c_str());
+        return false;
+    }
     initContent();
     createCells();
     highlightHolder(false);
@@ -293,8 +296,6 @@ void GameScene::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
 void GameScene::onKeyPressed(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
 
 void GameScene::onKeyReleased(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
-
-void GameScene::onAllShapeDisabled() {}
 
 void GameScene::onNewShapeGenerated() {
     saveStatus();
@@ -456,14 +457,6 @@ void GameScene::refreshRedDot() {
         removeRedDotFromNode(menu);
     }
 }
-
-void GameScene::gameOver() {}
-
-void GameScene::showContinue() {}
-
-void GameScene::showGameDone() {}
-
-void GameScene::showNoMovesAnimation() {}
 
 void GameScene::initGameStatus() {
     if (StateManager::shared()->getSavedData().curScore <= 0) {

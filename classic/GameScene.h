@@ -14,6 +14,7 @@
 #include "economy/DailyTaskManager.h"
 #include "economy/SkinListener.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,20 @@ public:
     void clearScoreLabel();
     void updateDebugInfo();
 
+    // A blocked board, the continue offer and the end of the game.
+    /// Swallows touches and freezes the rows top first; after 2 s ("freeze_board") lifts the block and runs then.
+    void freezeBoard(const std::function<void()>& then);
+    /// Thaws the rows last row first and blocks touches for 1 s.
+    void unfreezeBoard();
+    /// The board's exit after a finished game, ending in a new scene in place of this one.
+    void showDoneAnimation();
+    /// The frame's shadows, a clip of the frame's shape holding the skin's board picture "frame_board" a frame's
+    /// height above its place, and cellContainer moved under the frame. Returns "frame_board"; null when it cannot
+    /// be made (no "frame_container" or picture).
+    engine::Sprite* addBoardFrame();
+    /// The frame's visible height (content height times its y scale); the visible height without a frame.
+    [[nodiscard]] float getBoardFrameHeight() const;
+
     // The layout's nodes, found by id in initContent; owned by the scene graph.
     engine::Node* content = nullptr;
     engine::Node* cellContainer = nullptr;
@@ -202,6 +217,8 @@ public:
     FillData boardModel;
     /// Play time since the last save, seconds.
     float pendingDuration = 0;
+    /// Set when the no-moves banner of this blocked board has started; cleared by the revive.
+    bool isNoMovesShown = false;
 
 protected:
     // The handlers of "btn_menu", "btn_score" and "more_game"; "btn_rotate" calls toggleRotateMode().

@@ -11,23 +11,30 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
+#include "engine/jni/StartHook.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include "classic/GameScene.h"
+#include "shell/GameApplication.h"
+#include "shell/SplashScene.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace desktop {
 
 namespace {
 
-/// Until the game's application object is wired in: runs the demo scene.
+/// Runs one demo scene instead of the game (--demo).
 class DemoApp : public engine::Application {
 public:
     explicit DemoApp(std::string demo) : m_demo(std::move(demo)) {}
@@ -75,59 +82,135 @@ bool parseSize(const char* text, int& width, int& height) {
     return true;
 }
 
+constexpr const char* kUsage =
+    "usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--size WxH] [--no-jvm] "
+    "[--java-config PATH] [--data-dir DIR] [--startup-report] [--demo board|widgets|scenes|scenes-tour|classic]";
+
+bool isDemo(const std::string& name) {
+    return name == "board" || name == "widgets" || name == "scenes" || name == "scenes-tour" || name == "classic";
+}
+
+/// Makes the folder (and its parents); false (logged) when it cannot be made or is not a folder.
+bool prepareDataDir(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir)) {
+        engine::logAt(engine::LogLevel::Error, "tessera-desktop: --data-dir '%s' cannot be made: %s", dir.c_str(),
+                      error ? error.message().c_str() : "not a folder");
+        return false;
+    }
+    return true;
+}
+
+/// Seconds since the library entry, for --startup-report.
+class StartupReport {
+public:
+    explicit StartupReport(bool on) : m_on(on), m_start(engine::steadyclock::now()) {}
+    void stamp(const char* phase) {
+        if (!m_on) {
+            return;
+        }
+        const double now = engine::steadyclock::now();
+        engine::log("startup: %-34s %8.1f ms (+%.1f ms)", phase, (now - m_start) * 1000.0, (now - m_last) * 1000.0);
+        m_last = now;
+    }
+
+private:
+    bool m_on;
+    double m_start;
+    double m_last = m_start;
+};
+
+/// The launch's milestones as they show in the running scene: the sheets in, then the classic game.
+void stampScenes(StartupReport& report, engine::Scene* running) {
+    static bool sheets = false;
+    static bool classic = false;
+    if (auto* splash = dynamic_cast<SplashScene*>(running); splash != nullptr && !sheets && splash->isAtlasesReady()) {
+        sheets = true;
+        report.stamp("the four sheets added");
+    }
+    if (dynamic_cast<GameScene*>(running) != nullptr && !classic) {
+        classic = true;
+        report.stamp("classic scene running");
+    }
+}
+
 } // namespace
 
 Options parseOptions(int argc, char** argv) {
     Options options;
+    auto bad = [&options](const std::string& text) {
+        if (options.badArgument.empty()) {
+            options.badArgument = text;
+        }
+    };
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--frames" && hasValue) {
             options.frames = std::max(0, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--no-jvm") == 0) {
+        } else if (arg == "--no-jvm") {
             options.jvm = false;
-        } else if (std::strcmp(argv[i], "--java-config") == 0 && i + 1 < argc) {
+        } else if (arg == "--java-config" && hasValue) {
             options.javaConfig = argv[++i];
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+        } else if (arg == "--data-dir" && hasValue) {
+            options.dataDir = argv[++i];
+        } else if (arg == "--seconds" && hasValue) {
             options.frames = std::max(1, static_cast<int>(std::atof(argv[++i]) / options.dt + 0.5));
-        } else if (std::strcmp(argv[i], "--headless") == 0) {
+        } else if (arg == "--headless") {
             options.headless = true;
-        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+        } else if (arg == "--startup-report") {
+            options.startupReport = true;
+        } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
-        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+        } else if (arg == "--size" && hasValue) {
             if (!parseSize(argv[++i], options.width, options.height)) {
-                engine::logAt(engine::LogLevel::Warning, "tessera-desktop: --size wants WxH, not '%s'", argv[i]);
+                bad(arg + " " + argv[i]);
             }
-        } else if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
-            std::string demo = argv[++i];
-            if (demo == "board" || demo == "widgets" || demo == "scenes" || demo == "scenes-tour" ||
-                demo == "classic") {
-                options.demo = demo;
-            } else {
-                engine::logAt(engine::LogLevel::Warning,
-                              "tessera-desktop: --demo wants board, widgets, scenes, scenes-tour or classic, not '%s'",
-                              demo.c_str());
+        } else if (arg == "--demo" && hasValue) {
+            options.demo = argv[++i];
+            if (!isDemo(options.demo)) {
+                bad(arg + " " + options.demo);
             }
-        } else if (std::strcmp(argv[i], "--help") == 0) {
+        } else if (arg == "--help") {
             options.help = true;
         } else {
-            engine::logAt(engine::LogLevel::Warning, "tessera-desktop: ignoring argument '%s'", argv[i]);
+            bad(arg);
         }
     }
     return options;
 }
 
 int run(const Options& options) {
+    if (!options.badArgument.empty()) {
+        engine::logAt(engine::LogLevel::Error, "tessera-desktop: unknown or malformed argument '%s'",
+                      options.badArgument.c_str());
+        engine::log("%s", kUsage);
+        return 2;
+    }
     if (options.help) {
-        engine::log("usage: tessera-desktop [--frames N | --seconds S] [--headless] [--screenshot FILE] [--size WxH] "
-                    "[--no-jvm] [--java-config PATH] [--demo board|widgets|scenes|scenes-tour|classic]");
+        engine::log("%s", kUsage);
         return 0;
     }
+    StartupReport report(options.startupReport);
     engine::mainthread::markMainThread();
+    if (!options.dataDir.empty()) {
+        if (!prepareDataDir(options.dataDir)) {
+            return 1;
+        }
+        std::string dir = options.dataDir;
+        if (dir.back() != '/') {
+            dir += '/';
+        }
+        engine::FileUtils::shared().setWritablePath(dir);
+    }
     if (engine::FileUtils::shared().getSearchPaths().empty()) {
         engine::FileUtils::shared().addSearchPath(TESSERA_RESOURCE_DIR "/");
         // The fonts copied from the system's font packages at build time.
         engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
     }
     engine::WindowConfig config;
+    config.title = GameApplication::kViewName;
     config.width = options.width;
     config.height = options.height;
     config.headless = options.headless;
@@ -144,14 +227,38 @@ int run(const Options& options) {
         return 1;
     }
     window->attachToDirector();
-    if (options.jvm && !startJavaSide(options.javaConfig)) {
-        engine::logAt(engine::LogLevel::Error,
-                      "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
+    report.stamp("window and GL context");
+    // The library entry: the VM's load of the library runs the start hook; without a VM the runner does.
+    if (options.jvm) {
+        if (!startJavaSide(options.javaConfig)) {
+            engine::logAt(engine::LogLevel::Error,
+                          "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
+            return 1;
+        }
+    } else {
+        engine::runLoadEntryWithoutVm();
+    }
+    report.stamp("library entry (JVM, start hook)");
+    std::unique_ptr<DemoApp> demoApp;
+    engine::Application* app = GameApplication::get();
+    if (!options.demo.empty()) {
+        GameApplication::destroy();
+        demoApp = std::make_unique<DemoApp>(options.demo);
+        app = demoApp.get();
+    }
+    if (app == nullptr) {
+        engine::logAt(engine::LogLevel::Error, "tessera-desktop: the start hook made no application");
         return 1;
     }
-    DemoApp app(options.demo);
-    if (!app.launch()) {
+    if (options.startupReport && demoApp == nullptr) {
+        GameApplication::setLaunchPhaseObserver([&report](const char* phase) { report.stamp(phase); });
+    }
+    const bool launched = app->launch();
+    GameApplication::setLaunchPhaseObserver(nullptr);
+    report.stamp("end of launching");
+    if (!launched) {
         engine::logAt(engine::LogLevel::Error, "tessera-desktop: launching failed");
+        GameApplication::destroy();
         return 1;
     }
     engine::Director* director = engine::Director::shared();
@@ -163,6 +270,12 @@ int run(const Options& options) {
         if (!window->pollEvents()) {
             break;
         }
+        if (app->isInBackground()) {
+            // Minimised: the game loop is stopped; wait for the window to come back without spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = engine::steadyclock::now();
+            continue;
+        }
         float dt = options.dt;
         if (!headless) {
             // A window runs at the display's rate (vsync); a long stall counts as one frame.
@@ -173,6 +286,12 @@ int run(const Options& options) {
         director->mainLoop(dt);
         runJavaSideFrame();
         ++stepped;
+        if (stepped == 1) {
+            report.stamp("first frame");
+        }
+        if (options.startupReport) {
+            stampScenes(report, director->getRunningScene());
+        }
         if (!options.screenshot.empty() && (frames != 0 && stepped == frames)) {
             screenshotTaken = director->getRenderer()->saveFrame(options.screenshot);
         }
@@ -196,6 +315,9 @@ int run(const Options& options) {
     }
     director->end();
     director->mainLoop(0);
+    // Before the engine's singletons and the window go.
+    demoApp.reset();
+    GameApplication::destroy();
     director->setRenderer(nullptr);
     return options.screenshot.empty() || screenshotTaken ? 0 : 1;
 }

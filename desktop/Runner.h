@@ -21,13 +21,19 @@ struct Options {
     bool jvm = true;
     /// The Java side's answers; empty for the packaged default.
     std::string javaConfig;
-    /// Which demo scene runs: "board" (the default), "widgets", "scenes", or "scenes-tour" (plays itself).
-    std::string demo = "board";
+    /// Empty runs the game; otherwise the demo: "board", "widgets", "scenes", "scenes-tour" (plays itself)
+    /// or "classic" (the classic scene alone, without the launch).
+    std::string demo;
+    /// The writable folder (settings, stores, database); empty for the per-user default.
+    std::string dataDir;
+    /// Logs how long each phase of the cold start took, from the library entry on.
+    bool startupReport = false;
+    /// Set when an argument is unknown or malformed: the usage is printed and the run exits with 2.
+    std::string badArgument;
 };
 
 /// Reads `--frames N`, `--seconds S` (frames at 60 per second), `--headless`, `--screenshot FILE`,
-/// `--size WxH`, `--no-jvm`, `--java-config PATH`, `--demo NAME`; unknown or malformed arguments are logged
-/// and ignored.
+/// `--size WxH`, `--no-jvm`, `--java-config PATH`, `--data-dir DIR`, `--demo NAME`, `--startup-report`.
 Options parseOptions(int argc, char** argv);
 /// Opens the window (or the offscreen frame), runs the app; returns the process exit code.
 int run(const Options& options);

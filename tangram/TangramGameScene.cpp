@@ -10,25 +10,36 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/text/Label.h"
 
+#include "framework/anim/AnimUtils.h"
+#include "framework/anim/XmlAction.h"
 #include "framework/i18n/Localization.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneStack.h"
 #include "framework/scene/SceneState.h"
 #include "framework/scene/TransitionCustom.h"
+#include "framework/util/StringUtils.h"
 #include "framework/widgets/FlatButton.h"
 #include "framework/widgets/ShallowTouches.h"
 
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
+#include "economy/MorePropDialog.h"
 #include "shell/BackConfirmDialog.h"
+#include "shell/HomeScene.h"
 #include "shell/Sounds.h"
+#include "social/AccountStore.h"
+#include "tangram/BigPuzzleScene.h"
+#include "tangram/BigPuzzleWidget.h"
 #include "tangram/BorderNode.h"
+#include "tangram/ChallengeMenuDialog.h"
 #include "tangram/MaxRectsPack.h"
+#include "tangram/TangramImage.h"
 #include "tangram/TangramPuzzleStore.h"
 #include "tangram/TangramShape.h"
 
@@ -45,6 +56,7 @@ constexpr float kPackGap = 30;
 constexpr float kFirstDrawerScale = 0.8f;
 constexpr float kLowestDrawerScale = 0.2f;
 constexpr auto kHintItem = static_cast<VirtualItemType>(4);
+constexpr int kSparkTag = 0x7A11;
 
 engine::Color3B colourOf(uint32_t rgb) {
     return {static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
@@ -112,7 +124,18 @@ bool TangramGameScene::isTutorial() const {
 void TangramGameScene::setupMenu() {
     if (auto* back = tessera::findChildById<tessera::FlatButton>(this, "btn_back")) {
         back->setText(m_puzzle->getTitle(), 0);
-        back->setCallBack([this] { onKeyReleased(engine::KeyCode::Escape, nullptr); });
+        back->setCallBack([this] {
+            if (m_gameOver) {
+                return;
+            }
+            if (auto* menu = tessera::show<ChallengeMenuDialog>()) {
+                menu->setCallback([this](int result) {
+                    if (result == 0) {
+                        backToBigPicture();
+                    }
+                });
+            }
+        });
     }
     if (auto* again = tessera::findChildById<tessera::FlatButton>(this, "btn_restart")) {
         again->setCallBack([this] { restart(); });
@@ -507,9 +530,8 @@ void TangramGameScene::onHintClicked() {
     }
     if (CoinManager::shared()->use(kHintItem, 1)) {
         showHint();
-    } else {
-        // The props offer is not built yet; the press spends nothing.
-        engine::logAt(engine::LogLevel::Info, "tangram scene: no hint item left");
+    } else if (tessera::show<MorePropDialog>(kHintItem) == nullptr) {
+        engine::logAt(engine::LogLevel::Info, "tangram scene: no hint item left and the props offer did not open");
     }
     updateHintCount();
 }
@@ -564,28 +586,104 @@ void TangramGameScene::showGameOver() {
     // From now on no touch or back key reaches the scene.
     addChild(tessera::create<tessera::ShallowTouches>(), 10000);
     Sounds::playEffect(Sounds::EffectType::GameDone, false);
-    unscheduleUpdate();
     const int seconds = static_cast<int>(std::lround(m_elapsed));
     const int hints = static_cast<int>(m_hintOutlines.size());
     m_puzzle->setFinished(seconds, hints);
+    AccountStore::shared()->uploadDataToServer([](bool) {});
+    hidenUI();
+
+    const engine::Size board = m_metrics.size;
+    auto* result = engine::Node::create();
+    result->setName("result");
+    result->setAnchorPoint({0.5f, 0.5f});
+    result->setContentSize(board);
+    result->setPosition(m_metrics.origin + engine::Vec2(board.width / 2, board.height / 2));
+    m_container->addChild(result, 100);
+    engine::SpriteBatchNode* target = nullptr;
+    if (engine::Sprite* probe = engine::Sprite::createWithFrameOrFile("block/block_basic.png")) {
+        target = engine::SpriteBatchNode::createWithTexture(probe->getTexture(), 29);
+        result->addChild(target, 1);
+    }
+    for (TangramShape* shape : m_shapes) {
+        shape->setBoardCell(getShapeLocation(shape));
+        tessera::resetParent(shape, result);
+    }
+
+    const TangramImage* image = m_puzzle->getImage();
+    const float ratio = BigPuzzleWidget::getBlockWidth(image) / m_metrics.cell;
+    // A puzzle outside any picture has nowhere to fly: the figure stays where it is, at its size.
+    const engine::Vec2 destPos = ratio > 0 ? BigPuzzleWidget::getDestPosition(m_puzzle.get()) +
+                                                 engine::Vec2(board.width / 2 * ratio, board.height / 2 * ratio)
+                                           : result->getPosition();
+    const float destScale = ratio > 0 ? ratio : 1.0f;
+    const engine::Vec2 from = m_lastPlaced != nullptr ? m_lastPlaced->getPosition() : result->getPosition();
+    // The actions run on this scene and its figure, so the raw pointers live as long as the callbacks.
+    TangramGameScene* self = this;
+    engine::Node* figure = result;
+    engine::SpriteBatchNode* recolour = target;
+    tessera::ActionCallbacks callbacks;
+    callbacks["changeColor"] = [self, recolour, from] {
+        for (TangramShape* shape : self->m_shapes) {
+            shape->runDoneAnimation(recolour, from);
+        }
+    };
+    callbacks["ad"] = [self, figure, destPos, destScale] {
+        if (!self->isTutorial()) {
+            AdManager::shared()->show(5);
+        }
+        tessera::ActionCallbacks last;
+        last["finish"] = [self, figure] { self->backToBigPicture(figure); };
+        tessera::runActionWithXml(
+            self, "anim/tangram_done_move",
+            nlohmann::json{{"destPos", tessera::to_string("%f, %f", static_cast<double>(destPos.x),
+                                                          static_cast<double>(destPos.y))},
+                           {"destScale", tessera::to_string("%f", static_cast<double>(destScale))}},
+            last);
+    };
+    tessera::runActionWithXml(this, "anim/tangram_done",
+                              nlohmann::json{{"gravityCenter", tessera::to_string("%f, %f", 0.0, 0.0)}}, callbacks);
+    unscheduleUpdate();
     Stats::onEvent("Game_bv_finish",
                    nlohmann::json{{"lv", m_puzzle->getStatKey()}, {"duration", seconds}, {"hint", hints}});
-    hidenUI();
-    backToBigPicture(nullptr);
+}
+
+engine::Scene* TangramGameScene::restoreBelow() {
+    tessera::SceneState* below = tessera::SceneStack::globalStack.pop();
+    engine::Scene* scene = below != nullptr ? below->restore() : nullptr;
+    if (scene != nullptr) {
+        tessera::detail::replaceWithTransition(scene, "trans/tangram_to_big_pic");
+        return scene;
+    }
+    // Nothing to go back to (or it failed to rebuild): a fresh picture scene, else home.
+    engine::logAt(engine::LogLevel::Error, "tangram scene: %s; opening the pictures instead",
+                  below == nullptr ? "the scene stack is empty" : "the scene below did not rebuild");
+    if (auto* pictures = tessera::replaceSceneWithAnim<BigPuzzleScene>("trans/tangram_to_big_pic")) {
+        return pictures;
+    }
+    engine::logAt(engine::LogLevel::Error, "tangram scene: no picture scene; going home");
+    if (auto* home = tessera::replaceSceneWithAnim<HomeScene>("trans/tangram_to_home")) {
+        return home;
+    }
+    engine::logAt(engine::LogLevel::Error, "tangram scene: no home scene either; staying");
+    return nullptr;
 }
 
 void TangramGameScene::backToBigPicture() {
-    tessera::SceneState* below = tessera::SceneStack::globalStack.pop();
-    engine::Scene* scene = below != nullptr ? below->restore() : nullptr;
-    if (scene == nullptr) {
-        engine::logAt(engine::LogLevel::Error, "tangram scene: no scene below to go back to");
-        return;
-    }
-    tessera::detail::replaceWithTransition(scene, "trans/tangram_to_big_pic");
+    (void)restoreBelow();
 }
 
-void TangramGameScene::backToBigPicture(engine::Node* /*figure*/) {
-    backToBigPicture();
+void TangramGameScene::backToBigPicture(engine::Node* figure) {
+    auto* pictures = dynamic_cast<BigPuzzleScene*>(restoreBelow());
+    BigPuzzleWidget* page = pictures != nullptr ? pictures->getCurrentPage() : nullptr;
+    if (figure == nullptr || page == nullptr) {
+        return;
+    }
+    const engine::RefPtr<BigPuzzleWidget> keepPage(page);
+    figure->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.4f), engine::CallFunc::create([keepPage, figure] { keepPage->insetShape(figure); }),
+        engine::DelayTime::create(1.5f),
+        engine::CallFunc::create([figure] { tessera::enableCascadeOpacityRecursively(figure); }),
+        engine::FadeOut::create(1), engine::RemoveSelf::create()));
 }
 
 engine::Vec2 TangramGameScene::getItemBtnPosition(VirtualItemType item) const {
@@ -599,4 +697,20 @@ engine::Vec2 TangramGameScene::getItemBtnPosition(VirtualItemType item) const {
     return {0, 0};
 }
 
-void TangramGameScene::showItemSpark(VirtualItemType /*item*/) {}
+void TangramGameScene::showItemSpark(VirtualItemType /*item*/) {
+    auto* hint = tessera::findChildById<engine::Node>(this, "btn_hint");
+    if (hint == nullptr) {
+        return;
+    }
+    if (auto* spark = engine::ParticleSystem::create("particle/hud_spark.plist")) {
+        spark->setAutoRemoveOnFinish(true);
+        spark->setPosition(getItemBtnPosition(kHintItem));
+        spark->setGlobalZOrder(getGlobalZOrder());
+        addChild(spark, 1000);
+    }
+    hint->stopActionByTag(kSparkTag);
+    engine::Action* pulse = engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f));
+    pulse->setTag(kSparkTag);
+    hint->runAction(pulse);
+}

@@ -48,7 +48,7 @@ public:
     void onVirtualItemChanged(VirtualItemType item, float delay) override;
     /// Back to the scene below on the scene stack, through "trans/tangram_to_big_pic".
     virtual void backToBigPicture();
-    /// The finish's return: the solved figure goes with the scene (no picture scene takes it yet).
+    /// The finish's return; a picture scene coming back takes the solved figure into its page.
     virtual void backToBigPicture(engine::Node* figure);
 
     [[nodiscard]] TangramShape* findShapeAt(const engine::Vec2& point) const;
@@ -99,6 +99,9 @@ protected:
     void drawPlaceHolder();
     void placeSelected(TangramShape* shape, IVec2 cell);
     void updateHintCount();
+    /// Replaces this scene with the one below on the scene stack; with none (or one that fails to rebuild), a
+    /// new picture scene, else a new home scene. The scene that runs next, or null (logged) when none could.
+    engine::Scene* restoreBelow();
 
     engine::Node* m_container = nullptr;
     engine::DrawNode* m_boardFill = nullptr;

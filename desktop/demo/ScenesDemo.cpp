@@ -1,13 +1,12 @@
 #include "desktop/demo/ScenesDemo.h"
 
-#include "desktop/demo/DemoLayout.h"
-
-#include "engine/event/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/text/Label.h"
 
+#include "framework/layout/CustomNodeMaker.h"
 #include "framework/scene/DialogBase.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneStack.h"
@@ -25,6 +24,11 @@ namespace desktop::demo {
 namespace {
 
 constexpr int kBackKey = 6;
+
+/// A layout document of desktop/demo/layout/, built by the game's layout maker; null (logged) when missing.
+engine::Node* buildLayout(engine::Node* parent, const std::string& name) {
+    return tessera::makeNodeWithXml(parent, TESSERA_DEMO_DIR "/layout/" + name + ".xml", nullptr);
+}
 
 /// Asks one question; reports 1 for yes, 0 for no. Back closes it without an answer.
 class QuestionDialog : public tessera::DialogBase {

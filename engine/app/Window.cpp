@@ -1,5 +1,6 @@
 #include "engine/app/Window.h"
 
+#include "engine/app/Application.h"
 #include "engine/app/SdlTextInput.h"
 #include "engine/base/Log.h"
 #include "engine/event/Event.h"
@@ -144,6 +145,15 @@ bool Window::pollEvents() {
                 updateFrameSize();
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 m_closeRequested = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                // A minimised window is the app in the background; restoring it brings it back.
+                if (Application* app = Application::shared()) {
+                    app->enterBackground();
+                }
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (Application* app = Application::shared()) {
+                    app->enterForeground();
+                }
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

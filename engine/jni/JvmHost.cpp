@@ -82,6 +82,8 @@ bool JvmHost::start(const JvmConfig& config) {
     for (const std::string& cls : config.nativeClasses) {
         if (registerExportedNatives(cls) < 0) logAt(LogLevel::Warning, "JvmHost: no natives for %s", cls.c_str());
     }
+    // As a device's VM does on loading the library; a direct call, so it is this copy's entry that runs.
+    JNI_OnLoad(vm, nullptr);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/testing/AudioRecorder.h"
 #include "engine/testing/Harness.h"
@@ -19,6 +21,7 @@
 #include "framework/scene/StatefulScene.h"
 #include "framework/widgets/FlatButton.h"
 
+#include "classic/CollectItemAnimation.h"
 #include "economy/CoinManager.h"
 #include "economy/SkinManager.h"
 #include "tangram/BorderNode.h"
@@ -273,7 +276,7 @@ TEST_F(TangramGameSceneTest, AnyCoveringArrangementFinishesAndReturnsToTheSceneB
     EXPECT_FALSE(game->isGameOver());
     dragTo(game, game->getShapes()[1], {0, 0});
     EXPECT_TRUE(game->isGameOver());
-    harness.advance(2);
+    harness.advance(4);
     EXPECT_NE(dynamic_cast<PlainScene*>(engine::Director::shared()->getRunningScene()), nullptr);
     EXPECT_EQ(TangramGameScene::getCurrent(), nullptr);
 }
@@ -331,6 +334,36 @@ TEST_F(TangramGameSceneTest, HintsSpendItemsAndOutlineUnsolvedPieces) {
     EXPECT_EQ(count->getString(), "3");
     EXPECT_NE(game->getItemBtnPosition(hint), engine::Vec2(0, 0));
     EXPECT_EQ(game->getItemBtnPosition(static_cast<VirtualItemType>(1)), engine::Vec2(0, 0));
+}
+
+TEST_F(TangramGameSceneTest, AGrantedHintFliesToTheHintButtonAndSparksIt) {
+    auto puzzle = puzzleFromArt({"ab", "cc"});
+    TangramGameScene* game = enter(puzzle.get());
+    engine::Node* button = tessera::findChildById<engine::Node>(game, "btn_hint");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 target = game->getItemBtnPosition(static_cast<VirtualItemType>(4));
+    auto* item = engine::Sprite::createWithFrameOrFile("tangram/icon_hint.png");
+    ASSERT_NE(item, nullptr);
+    item->setPosition({375, 667});
+    game->addChild(item, 600);
+    CollectItemAnimation::show(item, static_cast<VirtualItemType>(4), 1, 0);
+    const engine::RefPtr<engine::Node> keep(item);
+    float closest = 1e9f;
+    float smallestButton = 1;
+    bool sparked = false;
+    for (int i = 0; i < 180; ++i) {
+        harness.advance(1.0f / 60);
+        const engine::Size& size = item->getContentSize();
+        closest = std::min(closest, item->convertToWorldSpace({size.width / 2, size.height / 2}).distance(target));
+        smallestButton = std::min(smallestButton, button->getScale());
+        for (engine::Node* child : game->getChildren()) {
+            sparked = sparked || dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
+        }
+    }
+    EXPECT_LT(closest, 2);
+    EXPECT_TRUE(sparked);
+    EXPECT_NEAR(smallestButton, 0.8f, 0.05f);
+    EXPECT_NEAR(button->getScale(), 1, 1e-4);
 }
 
 TEST(TangramPackaged, EveryPackagedPuzzlePacksInTheDrawerAtHalfScaleOrMore) {

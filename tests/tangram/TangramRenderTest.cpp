@@ -7,68 +7,129 @@
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 
+#include "framework/i18n/Localization.h"
 #include "framework/scene/NodeTemplates.h"
 
+#include "economy/Skin.h"
 #include "economy/SkinManager.h"
+#include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramGameScene.h"
+#include "tangram/TangramPuzzleStore.h"
 #include "tangram/TangramShape.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-// A game in progress: the bordered board, two placed pieces and one lifted over its shadow, and the drawer
-// with its marks. The developer looks at the frame (TESSERA_RENDER_OUT names a file to write it to); the test
-// checks that the board fill and a placed piece draw.
-TEST(TangramRenderTest, AGameInProgress) {
-    engine::testing::Harness harness({750, 1334}, engine::testing::Harness::Backend::OffscreenGL);
-    if (harness.renderer() == nullptr) {
-        GTEST_SKIP() << "no offscreen GL context on this machine";
+/// The offscreen harness with the game's sheets and strings; null renderer when there is no GL here.
+class TangramRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (harness.renderer() == nullptr) {
+            GTEST_SKIP() << "no offscreen GL context on this machine";
+        }
+        harness.renderer()->setClearColor({0.1f, 0.12f, 0.2f, 1});
+        const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
+        if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
+            engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
+        }
+        SkinManager::shared()->setActive(SkinManager::shared()->getDefaultSkin());
+        SkinManager::shared()->getActiveSkin()->loadRes();
+        for (const char* sheet : {"res/main.plist", "res/tangram.plist", "res/shop.plist"}) {
+            engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+        }
+        tessera::reloadStrings();
     }
-    harness.renderer()->setClearColor({0.1f, 0.12f, 0.2f, 1});
-    const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
-    if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
-        engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
-    }
-    SkinManager::shared()->setActive(SkinManager::shared()->getDefaultSkin());
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/tangram.plist");
-    auto puzzle = tangram_test::puzzleFromArt({"aabbc", "adbcc", "ddeee", "fdeff", "ffff."});
-    auto* game = tessera::create<TangramGameScene>(puzzle.get());
-    ASSERT_NE(game, nullptr);
-    harness.runScene(game);
-    const TangramMetrics& m = game->getMetrics();
-    auto solution = [&](TangramShape* s) {
+
+    /// The centre of the piece on its stored cell.
+    static engine::Vec2 solution(const TangramGameScene* game, const TangramShape* s) {
+        const TangramMetrics& m = game->getMetrics();
         const IRect b = computeBounds(*s->getShapeData());
         const IVec2 cell = s->getShapeData()->offset + IVec2{b.x, b.y};
         return m.origin + engine::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y)) * m.cell +
                engine::Vec2(s->getContentSize().width / 2, s->getContentSize().height / 2);
-    };
-    // Two placed pieces, then a third dragged to just above its place.
-    for (size_t i = 0; i < 2; ++i) {
-        TangramShape* s = game->getShapes()[i];
-        harness.touchDown(s->getPosition());
-        harness.touchMove(solution(s) - engine::Vec2(0, 200));
-        harness.touchUp(solution(s) - engine::Vec2(0, 200));
     }
-    TangramShape* lifted = game->getShapes()[2];
+    void place(const TangramGameScene* game, TangramShape* s) {
+        harness.touchDown(s->getPosition());
+        harness.touchMove(solution(game, s) - engine::Vec2(0, 200));
+        harness.touchUp(solution(game, s) - engine::Vec2(0, 200));
+        harness.advance(0.3f);
+    }
+    /// Writes the frame where TESSERA_RENDER_OUT (a folder) says, for the developer to look at.
+    void keep(const char* name) {
+        engine::Image* frame = harness.captureFrame();
+        ASSERT_NE(frame, nullptr);
+        if (const char* out = std::getenv("TESSERA_RENDER_OUT")) {
+            EXPECT_TRUE(frame->saveToFile(std::string(out) + "/" + name));
+        }
+    }
+
+    engine::testing::Harness harness{{750, 1334}, engine::testing::Harness::Backend::OffscreenGL};
+};
+
+// A game in progress: the bordered board, three placed pieces, a hint outline, one piece dragged over its
+// shadow, and the drawer with its marks. The test checks that the board fill and a placed piece draw.
+TEST_F(TangramRenderTest, AGameInProgress) {
+    auto puzzle = tangram_test::puzzleFromArt({"aabbc", "adbcc", "ddeee", "fdeff", "ffff."});
+    auto* game = tessera::create<TangramGameScene>(puzzle.get());
+    ASSERT_NE(game, nullptr);
+    harness.runScene(game);
+    for (size_t i = 0; i < 3; ++i) {
+        place(game, game->getShapes()[i]);
+    }
+    ASSERT_TRUE(game->showHint());
+    harness.advance(0.5f);
+    TangramShape* lifted = game->getShapes()[4];
     harness.touchDown(lifted->getPosition());
-    harness.touchMove(solution(lifted) - engine::Vec2(-10, 180));
+    harness.touchMove(solution(game, lifted) - engine::Vec2(-10, 180));
     harness.advance(0.5f);
     harness.step(0);
-    engine::Image* frame = harness.captureFrame();
-    ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("TESSERA_RENDER_OUT")) {
-        EXPECT_TRUE(frame->saveToFile(out));
-    }
+    keep("tangram_game.png");
     const engine::Image::Rgba background = harness.pixelAt({5, 5});
-    const engine::Image::Rgba placed = harness.pixelAt(solution(game->getShapes()[0]));
+    const engine::Image::Rgba placed = harness.pixelAt(solution(game, game->getShapes()[0]));
     EXPECT_GT(std::abs(placed.r - background.r) + std::abs(placed.g - background.g) + std::abs(placed.b - background.b),
               30);
-    harness.touchUp(solution(lifted) - engine::Vec2(-10, 180));
+    harness.touchUp(solution(game, lifted) - engine::Vec2(-10, 180));
+}
+
+// The solved figure in the picture's colours, before its flight: the decorations are gone.
+TEST_F(TangramRenderTest, TheRecolouredFigure) {
+    TangramPuzzleStore* store = TangramPuzzleStore::shared();
+    store->loadBigPuzzles(nullptr);
+    ASSERT_FALSE(store->getBigPuzzles().empty());
+    TangramBigPuzzle* picture = store->getBigPuzzles().front().get();
+    picture->loadData(nullptr);
+    ASSERT_NE(picture->getData(), nullptr);
+    TangramPuzzleData* puzzle = picture->getData()->getSubPuzzles().front().get();
+    auto* game = tessera::create<TangramGameScene>(puzzle);
+    ASSERT_NE(game, nullptr);
+    harness.runScene(game);
+    for (TangramShape* shape : std::vector<TangramShape*>(game->getShapes())) {
+        place(game, shape);
+    }
+    ASSERT_TRUE(game->isGameOver());
+    harness.advance(1.2f);
+    harness.step(0);
+    keep("tangram_figure.png");
+}
+
+// The pause menu over a game: the frame, the two switches with their knobs, the rows and the way back.
+TEST_F(TangramRenderTest, ThePauseMenu) {
+    auto puzzle = tangram_test::puzzleFromArt({"aab", "cbb"});
+    auto* game = tessera::create<TangramGameScene>(puzzle.get());
+    ASSERT_NE(game, nullptr);
+    harness.runScene(game);
+    harness.advance(0.1f);
+    harness.tapNode(tessera::findChildById<engine::Node>(game, "btn_back"));
+    harness.advance(1);
+    harness.step(0);
+    keep("tangram_menu.png");
+    EXPECT_NE(tessera::findChildById<engine::Node>(game, "btn_music"), nullptr);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "classic/PointsManager.h"
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
+#include "classic/TutorialScene.h"
 #include "economy/CoinAnimation.h"
 #include "economy/CoinHud.h"
 #include "economy/CoinManager.h"
@@ -348,3 +349,34 @@ TEST_F(GameSceneRenderTest, ThePointsUpPageOverTheBoard) {
 }
 
 } // namespace
+using TutorialRenderTest = GameSceneRenderTest;
+
+// Step 2 of the tutorial as the player sees it: the pattern, the dealt piece drawn in the middle slot while the
+// other slots show nothing, and the finger on the rotate tool.
+TEST_F(TutorialRenderTest, StepTwoPointsAtTheRotateTool) {
+    writeState(nullptr);
+    auto* tutorial = tessera::create<TutorialScene>();
+    ASSERT_NE(tutorial, nullptr);
+    harness.runScene(tutorial);
+    tutorial->showStep(2);
+    harness.advance(2.0f);
+    ASSERT_NE(tutorial->getFinger(), nullptr);
+    ASSERT_TRUE(tutorial->getFinger()->isVisible());
+
+    engine::Image* frame = harness.captureFrame();
+    ASSERT_NE(frame, nullptr);
+    const auto brightness = [](engine::Image::Rgba p) { return p.r + p.g + p.b; };
+    Shape* dealt = tutorial->drawer->getShapeByIndex(1);
+    ASSERT_NE(dealt, nullptr);
+    const engine::Vec2 block = dealt->getBlockPositions().back();
+    const engine::Vec2 emptySlot =
+        block + tutorial->drawer->getShapeWorldPosition(0) - tutorial->drawer->getShapeWorldPosition(1);
+    EXPECT_GT(std::abs(brightness(harness.pixelAt(block)) - brightness(harness.pixelAt(emptySlot))), 60)
+        << "the dealt piece is drawn; the first deal is not";
+    const engine::Vec2 pattern = tutorial->metrics.getCellCenter({4, 0});
+    const engine::Vec2 gap = tutorial->metrics.getCellCenter({4, 4});
+    EXPECT_NE(brightness(harness.pixelAt(pattern)), brightness(harness.pixelAt(gap)));
+    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
+        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/tutorial_step2.png"));
+    }
+}

@@ -416,9 +416,28 @@ TEST_F(XmlActionTest, PackagedDocumentsBuildActions) {
         ASSERT_TRUE(document.is_object());
         Node* target = Node::create();
         scene->addChild(target);
-        const size_t before = target->getNumberOfRunningActions();
+        // The nodes a document's steps name are the target's children, as in the scenes that run them.
+        std::vector<Node*> named;
+        if (const auto steps = document.find("children"); steps != document.end() && steps->is_array()) {
+            for (const nlohmann::json& step : *steps) {
+                if (step.is_object() && step.contains("nodeId") && step["nodeId"].is_string()) {
+                    Node* child = Node::create();
+                    child->setName(step["nodeId"].get<std::string>());
+                    target->addChild(child);
+                    named.push_back(child);
+                }
+            }
+        }
+        size_t before = target->getNumberOfRunningActions();
+        for (const Node* child : named) {
+            before += child->getNumberOfRunningActions();
+        }
         tessera::runActionWithJson(target, document, {});
-        EXPECT_GT(target->getNumberOfRunningActions(), before);
+        size_t after = target->getNumberOfRunningActions();
+        for (const Node* child : named) {
+            after += child->getNumberOfRunningActions();
+        }
+        EXPECT_GT(after, before);
     }
     EXPECT_GT(documents, 0u);
 }

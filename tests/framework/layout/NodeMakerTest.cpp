@@ -725,6 +725,15 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
                                {"percent", "50.000000"},
                                {"label_progress", "5000 / 10000"}});
             }
+            if (path == "layout/game/done_dialog.xml") {
+                // The game-over dialog's values for a score that broke no record.
+                values.update({{"spine", "spine/done/done_best_normal"},
+                               {"title", "Well Played!"},
+                               {"next_label", "Best Today"},
+                               {"plant_spine", "spine/done/done_plant"},
+                               {"next_score", "500"},
+                               {"score", "400"}});
+            }
             EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, values), nullptr);
             // A game widget whose class is not built yet keeps its place in the document and makes no node.
             std::vector<std::string> complaints = log.lines();

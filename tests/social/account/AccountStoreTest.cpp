@@ -295,11 +295,15 @@ TEST_F(AccountTest, ARefusedTokenActsOnlyOnTheCurrentOne) {
         case Effect::SignedOut:
             EXPECT_EQ(tokenAtCallback.front(), "");
             EXPECT_TRUE(contains(calls, "signOutGoogle"));
-            EXPECT_EQ(storedRecord(), json(AccountInfo{}));
             EXPECT_EQ(CoinManager::shared()->getCount(kCoins), m_newPlayerCoins);
             EXPECT_EQ(Settings::getInt("probe", -1), -1);
             EXPECT_TRUE(m_log.contains("restartFromSplash"));
-            EXPECT_TRUE(registrations.empty());
+            // The restart's splash signs in a fresh guest, without the refused token.
+            EXPECT_TRUE(server.waitForRequests(2));
+            runUntil([] { return AccountStore::shared()->getToken() == "tok-fresh"; });
+            ASSERT_EQ(requestsTo(server, "/api/user/register").size(), 1u);
+            EXPECT_EQ(requestsTo(server, "/api/user/register")[0].header("X-MTB-SESSION-TOKEN"), "");
+            EXPECT_EQ(storedRecord()["type"], 0);
             break;
         }
     }

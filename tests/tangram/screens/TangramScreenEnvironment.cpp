@@ -1,0 +1,6 @@
+#include "tests/support/SharedStoreEnvironment.h"
+
+namespace {
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new testsupport::SharedStoreEnvironment());
+} // namespace
