@@ -15,6 +15,7 @@
 #include "classic/LevelProgress.h"
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
+#include "classic/PointsUpButton.h"
 #include "economy/CoinHud.h"
 #include "economy/PiggyBank.h"
 #include "economy/PiggyBankButton.h"
@@ -22,32 +23,14 @@
 #include "social/Avatar.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
-#include <set>
-#include <string_view>
 #include <vector>
 
 namespace tessera {
 
 namespace {
-
-// Game widgets whose classes come with their own subsystems; until then the element makes no node.
-// clang-format off
-constexpr auto kWidgetsNotBuilt = std::to_array<std::string_view>({
-    "PointsUpButton",
-});
-// clang-format on
-
-void logMissingWidgetOnce(const std::string& type) {
-    static std::set<std::string> logged;
-    if (logged.insert(type).second) {
-        engine::logAt(engine::LogLevel::Warning,
-                      "CustomNodeMaker: no '%s' widget in this build; the element makes no node", type.c_str());
-    }
-}
 
 engine::Node* makeVersion(const nlohmann::json& element) {
     const float size = element.contains("fontSize") ? static_cast<float>(getInt(element, "fontSize", 0)) : 30.0f;
@@ -132,10 +115,6 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
         return nullptr;
     }
     const std::string& type = found->get_ref<const std::string&>();
-    if (std::find(kWidgetsNotBuilt.begin(), kWidgetsNotBuilt.end(), type) != kWidgetsNotBuilt.end()) {
-        logMissingWidgetOnce(type);
-        return nullptr;
-    }
     if (type == "MaskDialog") {
         return makeMaskDialog(element);
     }
@@ -159,6 +138,9 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
         engine::Size size;
         parseSize(getString(element, "size"), &size);
         return tessera::create<PointsProgress>(size);
+    }
+    if (type == "PointsUpButton") {
+        return tessera::create<PointsUpButton>();
     }
     if (type == "Avatar") {
         return make<Avatar>(nullptr, "");

@@ -740,11 +740,7 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
                 values.update({{"amount", "50"}});
             }
             EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, values), nullptr);
-            // A game widget whose class is not built yet keeps its place in the document and makes no node.
-            std::vector<std::string> complaints = log.lines();
-            std::erase_if(complaints, [](const std::string& line) {
-                return line.find("widget in this build") != std::string::npos;
-            });
+            const std::vector<std::string> complaints = log.lines();
             EXPECT_TRUE(complaints.empty()) << complaints.front();
             ++built;
         }
