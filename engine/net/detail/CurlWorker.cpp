@@ -186,6 +186,11 @@ void CurlWorker::run() {
                 r.error = "cannot rename to '" + a->transfer->filePath + "': " + std::strerror(errno);
             }
         }
+        // A failed download's partial file goes before anyone hears of the failure, so a waiter never sees it.
+        if (!a->tempPath.empty()) {
+            ::unlink(a->tempPath.c_str());
+            a->tempPath.clear();
+        }
         logAt(LogLevel::Debug, "HTTP %s -> %s", describe(a->transfer->method, a->transfer->url).c_str(),
               r.transferFailed ? r.error.c_str() : std::to_string(r.status).c_str());
         if (a->transfer->onDone) {
