@@ -93,8 +93,10 @@ protected:
         engine::mainthread::drain();
     }
 
-    /// Writes the saved game and reads it in, as a launch would.
+    /// Writes the saved game and reads it in, as a launch would. A save still queued from earlier play would
+    /// overwrite it, so those run first.
     static void writeState(const nlohmann::json& state) {
+        settle();
         const std::vector<uint8_t> bytes = nlohmann::json::to_msgpack(state);
         {
             std::ofstream out(statePath(), std::ios::binary | std::ios::trunc);

@@ -480,6 +480,7 @@ TEST_F(TutorialTest, SkipEndsTheTutorialOnce) {
                         {"fid", std::vector<bool>(100, false)},
                         {"shd", json::array({{{"pos", 0}, {"dec", 1}, {"spe", 0}, {"raw", "1"}}})}});
         } else {
+            settle();
             std::filesystem::remove(statePath());
             StateManager::shared()->loadData();
         }
