@@ -6,6 +6,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -20,7 +21,6 @@
 #include "tangram/TangramGameScene.h"
 #include "tangram/TangramImage.h"
 #include "tangram/TangramPuzzleData.h"
-#include "tangram/detail/VisibleSize.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ float BigPuzzleWidget::getBlockWidth(const TangramImage* image) {
 }
 
 engine::Vec2 BigPuzzleWidget::getOrigin(const TangramImage* /*image*/) {
-    const float visibleHeight = tangram_detail::visibleSize().height;
+    const float visibleHeight = engine::Director::shared()->getVisibleSize().height;
     return {kBigPicFrameSize / 2 - kBigPicSize.width / 2 + kBigPicOffset.x,
             visibleHeight / 2 - kBigPicSize.height / 2 + kBigPicOffset.y};
 }
@@ -79,7 +79,7 @@ bool BigPuzzleWidget::init(TangramBigPuzzle* picture) {
     }
     m_picture = picture;
     setAnchorPoint({0.5f, 0.5f});
-    const engine::Size size(kBigPicFrameSize, tangram_detail::visibleSize().height);
+    const engine::Size size(kBigPicFrameSize, engine::Director::shared()->getVisibleSize().height);
     setContentSize(size);
     m_container = engine::Node::create();
     if (m_container == nullptr) {
