@@ -17,6 +17,7 @@
 #include "framework/scene/NodeTemplates.h"
 
 #include "tangram/BigPuzzleWidget.h"
+#include "tangram/PuzzlePageView.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramImage.h"
 
@@ -213,6 +214,28 @@ TEST_F(BigPuzzleWidgetTest, AnInsetFigureKeepsItsPlaceOnScreenAboveTheBlocks) {
     EXPECT_NEAR(onScreen.y, 700, 1e-3);
     EXPECT_FLOAT_EQ(figure->getScale(), 0.5f / 0.95f);
     EXPECT_EQ(figure->getLocalZOrder(), 1000);
+}
+
+TEST_F(BigPuzzleWidgetTest, PagesGetAMarginOnlyOnScreensWiderThanTheDesign) {
+    engine::Director* director = engine::Director::shared();
+    const engine::Size frame = director->getFrameSize();
+    const engine::Size design = director->getDesignResolutionSize();
+    const engine::ResolutionPolicy policy = director->getResolutionPolicy();
+    struct Case {
+        engine::Size frame;
+        float margin;
+    };
+    for (const Case& c : {Case{{750, 1334}, 0}, Case{{600, 1334}, 0}, Case{{1150, 1334}, 100}}) {
+        SCOPED_TRACE(c.frame.width);
+        director->setFrameSize(c.frame);
+        const engine::Size fit = engine::Director::designSizeForFrame(c.frame);
+        director->setDesignResolutionSize(fit.width, fit.height, policy);
+        auto* pages = tessera::create<PuzzlePageView>();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_FLOAT_EQ(pages->getItemsMargin(), c.margin);
+    }
+    director->setFrameSize(frame);
+    director->setDesignResolutionSize(design.width, design.height, policy);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tangram/TangramPuzzleData.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace tangramscreens {
 namespace {
@@ -329,8 +330,9 @@ TEST_F(BigPuzzleSceneTest, TheLastPuzzleOfAPictureRevealsItPaysTheRewardAndMoves
     const auto* badge = page->getContainer()->getChildByName("icon_finish");
     ASSERT_NE(badge, nullptr);
     EXPECT_FALSE(badge->isVisible());
-    // The figure moves into the page at 0.4 s.
+    // The figure moves into the page at 0.4 s, while the transition still runs.
     play(0.45f);
+    EXPECT_NE(running(), back) << "the return lasts longer than the figure's wait";
     const engine::Node* figure = page->getContainer()->getChildByName("result");
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->getLocalZOrder(), 1000);
@@ -361,6 +363,47 @@ TEST_F(BigPuzzleSceneTest, TheLastPuzzleOfAPictureRevealsItPaysTheRewardAndMoves
     EXPECT_EQ(Settings::getInt(Settings::kChallengePuzzleIndex, -1), 1);
     EXPECT_EQ(buttonText(back), "START");
     EXPECT_EQ(text(back, "label_level"), "0/" + std::to_string(pictures()[1]->getCount()));
+}
+
+TEST_F(BigPuzzleSceneTest, AfterAShortReturnTheFigureStillArrivesAndTheButtonRisesAgain) {
+    // A return of 0.2 s: the outgoing scene is gone before the figure's 0.4 s wait is over.
+    const std::string folder = engine::FileUtils::shared().getWritablePath() + "short_return/";
+    ASSERT_TRUE(engine::FileUtils::shared().createDirectory(folder + "trans"));
+    std::ofstream(folder + "trans/tangram_to_big_pic.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<Transition isInSceneOnTop="false">
+    <SceneIn pos="0,0"><Target><Sequence><Delay duration="0.2"/><CallFunc func="finish"/></Sequence></Target></SceneIn>
+</Transition>)";
+    engine::FileUtils::shared().addSearchPath(folder, true);
+    BigPuzzleScene* pages = open();
+    const float restY = tessera::findChildById<engine::Node>(pages, "btn_play")->getPositionY();
+    harness.tapNode(tessera::findChildById<engine::Node>(pages, "btn_play"));
+    play(1);
+    TangramGameScene* game = TangramGameScene::getCurrent();
+    ASSERT_NE(game, nullptr);
+    const engine::RefPtr<TangramGameScene> keep(game);
+    solve(game);
+    BigPuzzleScene* back = nullptr;
+    for (int i = 0; i < 6 * 60 && back == nullptr; ++i) {
+        frames(1);
+        back = dynamic_cast<BigPuzzleScene*>(tessera::getSceneOnScreen());
+    }
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isFinishPending());
+    auto* button = tessera::findChildById<engine::Node>(back, "btn_play");
+    EXPECT_LE(button->getPositionY() + button->getContentSize().height * (1 - button->getAnchorPoint().y), 0.0f)
+        << "below the screen";
+    play(0.3f);
+    ASSERT_EQ(running(), back);
+    BigPuzzleWidget* page = back->getCurrentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->getContainer()->getChildByName("result"), nullptr) << "taken in as the puzzle left";
+    play(1.2f);
+    EXPECT_LT(button->getPositionY(), restY);
+    play(0.3f);
+    EXPECT_FLOAT_EQ(button->getPositionY(), restY);
+    play(1.2f);
+    EXPECT_EQ(page->getContainer()->getChildByName("result"), nullptr) << "faded and removed";
+    EXPECT_EQ(text(back, "label_level"), "1/" + std::to_string(pictures()[0]->getCount()));
 }
 
 TEST_F(BigPuzzleSceneTest, TheRewardedVideoPaysThreeHundredOnceAndALateRewardNothing) {
