@@ -668,9 +668,8 @@ void TangramGameScene::showGameOver() {
     };
     tessera::runActionWithXml(this, "anim/tangram_done",
                               nlohmann::json{{"gravityCenter", tessera::to_string("%f, %f", 0.0, 0.0)}}, callbacks);
+    // "Game_bv_finish" goes out with the record (setFinished), once per finish.
     unscheduleUpdate();
-    Stats::onEvent("Game_bv_finish",
-                   nlohmann::json{{"lv", m_puzzle->getStatKey()}, {"duration", seconds}, {"hint", hints}});
 }
 
 engine::Scene* TangramGameScene::restoreBelow() {

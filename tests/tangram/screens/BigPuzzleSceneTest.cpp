@@ -10,6 +10,7 @@
 #include "framework/i18n/Localization.h"
 #include "framework/widgets/FlatButton.h"
 
+#include "bridge/AdManager.h"
 #include "tangram/BigPictureDoneDialog.h"
 #include "tangram/BigPuzzleScene.h"
 #include "tangram/BigPuzzleWidget.h"
@@ -414,16 +415,20 @@ TEST_F(BigPuzzleSceneTest, TheRewardedVideoPaysThreeHundredOnceAndALateRewardNot
     bool exited = false;
     dialog->setOnExitCallback([&exited] { exited = true; });
     play(0.5f);
+    // A video still loading: the loading layer covers the dialog, so collecting cannot pay as well.
+    JavaSide::set("adReady", json{{"15", false}});
     harness.tapNode(tessera::findChildById<engine::Node>(dialog, "btn_ad"));
+    harness.tapNode(tessera::findChildById<engine::Node>(dialog, "btn_collect"));
     for (int i = 0; i < 3 * 60 && !exited; ++i) {
         frames(1);
     }
     EXPECT_TRUE(exited);
     play(1);
     EXPECT_EQ(CoinManager::shared()->getCount(static_cast<VirtualItemType>(0)), coins + 300);
-    dialog->onRewardReceived(BigPictureDoneDialog::kAdUnitId);
+    // Another video after the dialog left: the ad manager pays it, the dialog is no longer listening.
+    AdManager::shared()->show(BigPictureDoneDialog::kAdUnitId);
     play(1);
-    EXPECT_EQ(CoinManager::shared()->getCount(static_cast<VirtualItemType>(0)), coins + 300);
+    EXPECT_EQ(CoinManager::shared()->getCount(static_cast<VirtualItemType>(0)), coins + 600);
 }
 
 } // namespace
