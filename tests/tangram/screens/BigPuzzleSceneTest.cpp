@@ -133,6 +133,31 @@ TEST_F(BigPuzzleSceneTest, TheDefaultPageFollowsTheStoredIndexAndTheProgress) {
     }
 }
 
+TEST_F(BigPuzzleSceneTest, ADamagedCatalogueLeavesOnlyTheComingSoonPage) {
+    const std::string folder = engine::FileUtils::shared().getWritablePath() + "damaged/";
+    ASSERT_TRUE(engine::FileUtils::shared().createDirectory(folder));
+    std::ofstream(folder + "data.bin") << "not an archive";
+    const std::vector<std::string> paths = engine::FileUtils::shared().getSearchPaths();
+    engine::FileUtils::shared().addSearchPath(folder, true);
+    TangramPuzzleStore::shared()->resetForTesting();
+    Settings::set(Settings::kChallengePuzzleIndex, 2);
+    BigPuzzleScene* scene = nullptr;
+    {
+        engine::testing::LogCapture log;
+        scene = open();
+    }
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(pictures().empty());
+    EXPECT_EQ(scene->getPageView()->getCurrentPageIndex(), 0);
+    ASSERT_NE(scene->getCurrentPage(), nullptr);
+    EXPECT_EQ(scene->getCurrentPage()->getPicture(), nullptr);
+    EXPECT_FALSE(shown(scene, "btn_play"));
+    EXPECT_EQ(text(scene, "label_big"), "STAGE 1");
+    engine::FileUtils::shared().setSearchPaths(paths);
+    TangramPuzzleStore::shared()->resetForTesting();
+    TangramPuzzleStore::shared()->loadBigPuzzles(nullptr);
+}
+
 TEST_F(BigPuzzleSceneTest, TheInfoBlockAndTheButtonShowThePageState) {
     finish(0, pictures()[0]->getData()->getSubPuzzles().size());
     finish(1, 3);
