@@ -37,11 +37,11 @@ void BigPictureDoneDialog::makeContent() {
         ad->setCallBack([] { AdManager::shared()->show(kAdUnitId); });
     }
     if (auto* coins = tessera::findChildById<engine::Node>(content, "bg_coins")) {
-        if (engine::Label* amount = tessera::makeBMFontLabel(coins, tessera::to_string("+%d", kCollectCoins),
-                                                             "fonts/coins_number.fnt")) {
-            amount->setPosition({tessera::getCenter(coins).x,
-                                 amount->getAnchorPoint().y * amount->getContentSize().height * amount->getScaleY() +
-                                     18});
+        if (engine::Label* amount =
+                tessera::makeBMFontLabel(coins, tessera::to_string("+%d", kCollectCoins), "fonts/coins_number.fnt")) {
+            amount->setPosition(
+                {tessera::getCenter(coins).x,
+                 amount->getAnchorPoint().y * amount->getContentSize().height * amount->getScaleY() + 18});
         }
         if (engine::ParticleSystem* shine = engine::ParticleSystem::create("particle/coins_light.plist")) {
             shine->setPosition(tessera::getCenter(coins));

@@ -304,8 +304,8 @@ void BigPuzzleScene::onPageChanged() {
 void BigPuzzleScene::showFlash(engine::Node* button) {
     const engine::Size size = button->getContentSize();
     const engine::Vec2 middle(size.width / 2, size.height / 2);
-    engine::Scale9Sprite* stencil = engine::Scale9Sprite::createWithSpriteFrameName("common/btn_green_xl_nor.png",
-                                                                                    kButtonInsets);
+    engine::Scale9Sprite* stencil =
+        engine::Scale9Sprite::createWithSpriteFrameName("common/btn_green_xl_nor.png", kButtonInsets);
     if (stencil != nullptr) {
         stencil->setContentSize(size);
         stencil->setPosition(middle);
@@ -342,19 +342,19 @@ void BigPuzzleScene::showFlash(engine::Node* button) {
     flash->setPositionX(-flashWidth);
     flash->setVisible(true);
     const engine::RefPtr<engine::ParticleSystem> keep(particles);
-    flash->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::CallFunc::create([keep] {
-            if (keep) {
-                keep->resetSystem();
-            }
-        }),
-        engine::MoveBy::create(0.6f, {2 * flashWidth + size.width, 0}),
-        engine::CallFunc::create([flash, flashWidth] { flash->setPositionX(-flashWidth); }),
-        engine::DelayTime::create(3.0f), engine::CallFunc::create([keep] {
-            if (keep) {
-                keep->stopSystem();
-            }
-        }))));
+    flash->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::CallFunc::create([keep] {
+                                     if (keep) {
+                                         keep->resetSystem();
+                                     }
+                                 }),
+                                 engine::MoveBy::create(0.6f, {2 * flashWidth + size.width, 0}),
+                                 engine::CallFunc::create([flash, flashWidth] { flash->setPositionX(-flashWidth); }),
+                                 engine::DelayTime::create(3.0f), engine::CallFunc::create([keep] {
+                                     if (keep) {
+                                         keep->stopSystem();
+                                     }
+                                 }))));
 }
 
 void BigPuzzleScene::onClickPlayBtn() {
@@ -494,15 +494,15 @@ void BigPuzzleScene::runFinishAnim() {
             m_revealClip->addChild(light);
         }
         const engine::RefPtr<engine::ParticleSystem> keepLight(light);
-        stencil->runAction(engine::Sequence::create(
-            engine::DelayTime::create(1.0f), engine::CallFunc::create([keepLight, w] {
-                if (keepLight) {
-                    keepLight->resetSystem();
-                    keepLight->runAction(engine::MoveBy::create(0.5f, {w, 0}));
-                }
-            }),
-            engine::ScaleTo::create(0.5f, 1, 1), engine::DelayTime::create(1.8f),
-            engine::CallFunc::create(finishReveal)));
+        stencil->runAction(
+            engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([keepLight, w] {
+                                         if (keepLight) {
+                                             keepLight->resetSystem();
+                                             keepLight->runAction(engine::MoveBy::create(0.5f, {w, 0}));
+                                         }
+                                     }),
+                                     engine::ScaleTo::create(0.5f, 1, 1), engine::DelayTime::create(1.8f),
+                                     engine::CallFunc::create(finishReveal)));
     } else {
         runAction(engine::Sequence::create(engine::DelayTime::create(3.3f), engine::CallFunc::create(finishReveal)));
     }

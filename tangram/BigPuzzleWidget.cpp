@@ -146,7 +146,8 @@ void BigPuzzleWidget::ensureBatch(size_t capacity) {
         return;
     }
     engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(kBlockFrame);
-    m_blockBatch = frame != nullptr ? engine::SpriteBatchNode::createWithTexture(frame->getTexture(), capacity) : nullptr;
+    m_blockBatch =
+        frame != nullptr ? engine::SpriteBatchNode::createWithTexture(frame->getTexture(), capacity) : nullptr;
     if (m_blockBatch == nullptr) {
         engine::logAt(engine::LogLevel::Error, "picture page: no block picture '%s'", kBlockFrame);
         return;
@@ -202,8 +203,8 @@ void BigPuzzleWidget::drawCell(const TangramPuzzleData* puzzle, int x, int y) {
     const uint32_t rgb = puzzle->getColor({x, y});
     block->setColor(engine::Color3B(static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
                                     static_cast<uint8_t>(rgb & 0xFF)));
-    block->setPosition({origin.x + static_cast<float>(x) * w + w / 2,
-                        origin.y + static_cast<float>(y) * w + w / 2 - kBlockDrop * s});
+    block->setPosition(
+        {origin.x + static_cast<float>(x) * w + w / 2, origin.y + static_cast<float>(y) * w + w / 2 - kBlockDrop * s});
     block->setScale(s);
     if (engine::Sprite* mask = engine::Sprite::createWithSpriteFrameName(kBlockMaskFrame)) {
         mask->setPosition({block->getContentSize().width / 2, block->getContentSize().height / 2});
@@ -246,7 +247,8 @@ void BigPuzzleWidget::setLocked(bool canUnlock) {
     const float scale = canUnlock ? 0.4f : 1.0f;
     const engine::Vec2 c = centre();
     if (m_lockIcon != nullptr) {
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName("big_lv/icon_lock.png")) {
+        if (engine::SpriteFrame* frame =
+                engine::SpriteFrameCache::shared().getSpriteFrameByName("big_lv/icon_lock.png")) {
             m_lockIcon->setSpriteFrame(frame);
         }
         m_lockIcon->setScale(scale);
@@ -299,12 +301,12 @@ void BigPuzzleWidget::showFinish() {
         return;
     }
     constexpr float kSweep = 1195;
-    light->setPosition({light->getAnchorPoint().x * light->getContentSize().width * light->getScaleX() - 565,
-                        kBigPicSize.height / 2});
+    light->setPosition(
+        {light->getAnchorPoint().x * light->getContentSize().width * light->getScaleX() - 565, kBigPicSize.height / 2});
     clip->addChild(light);
-    light->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::MoveBy::create(0.7f, {kSweep, 0}), engine::DelayTime::create(2.4f),
-                                 engine::MoveBy::create(0, {-kSweep, 0}))));
+    light->runAction(engine::RepeatForever::create(engine::Sequence::create(engine::MoveBy::create(0.7f, {kSweep, 0}),
+                                                                            engine::DelayTime::create(2.4f),
+                                                                            engine::MoveBy::create(0, {-kSweep, 0}))));
 }
 
 void BigPuzzleWidget::showComingSoon() {
@@ -313,8 +315,8 @@ void BigPuzzleWidget::showComingSoon() {
         clock->setPosition({c.x, c.y + kBigPicOffset.y + 70});
         m_container->addChild(clock);
     }
-    if (engine::Label* text = tessera::makeBoldLabel(m_container, tessera::L_STR("COMING SOON"), 30,
-                                                     engine::Color4B::white())) {
+    if (engine::Label* text =
+            tessera::makeBoldLabel(m_container, tessera::L_STR("COMING SOON"), 30, engine::Color4B::white())) {
         text->setOpacity(191);
         text->setPosition({c.x, c.y + kBigPicOffset.y - 20});
     }
@@ -333,9 +335,9 @@ void BigPuzzleWidget::runFinishAnim() {
             flowers->setPosition(self->centre());
             flowers->stopSystem();
             self->addChild(flowers, 1002);
-            flowers->runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.08f), engine::CallFunc::create([flowers] { flowers->resetSystem(); }),
-                engine::DelayTime::create(2.0f), engine::RemoveSelf::create()));
+            flowers->runAction(engine::Sequence::create(engine::DelayTime::create(0.08f),
+                                                        engine::CallFunc::create([flowers] { flowers->resetSystem(); }),
+                                                        engine::DelayTime::create(2.0f), engine::RemoveSelf::create()));
         })));
     if (engine::Node* badge = m_container->getChildByName("icon_finish")) {
         badge->setVisible(true);

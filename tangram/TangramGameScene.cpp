@@ -314,9 +314,10 @@ struct TangramGameScene::FigureHandOver {
         into->unschedule(kFigureKey);
         into->insetShape(node.get());
         engine::Node* raw = node.get();
-        raw->runAction(engine::Sequence::create(
-            engine::DelayTime::create(1.5f), engine::CallFunc::create([raw] { tessera::enableCascadeOpacityRecursively(raw); }),
-            engine::FadeOut::create(1), engine::RemoveSelf::create()));
+        raw->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::CallFunc::create([raw] {
+                                                    tessera::enableCascadeOpacityRecursively(raw);
+                                                }),
+                                                engine::FadeOut::create(1), engine::RemoveSelf::create()));
     }
     static constexpr const char* kFigureKey = "insetFigure";
 };

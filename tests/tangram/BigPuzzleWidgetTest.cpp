@@ -1,5 +1,7 @@
 // One picture page on its own: the block geometry, what each kind of page draws, its badges and animations
 // under the manual clock, and the hand-over of a solved figure.
+#include "tangram/BigPuzzleWidget.h"
+
 #include "TangramFixtures.h"
 
 #include "engine/io/FileUtils.h"
@@ -16,7 +18,6 @@
 
 #include "framework/scene/NodeTemplates.h"
 
-#include "tangram/BigPuzzleWidget.h"
 #include "tangram/PuzzlePageView.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramImage.h"

@@ -9,19 +9,19 @@
 
 #include "framework/i18n/Localization.h"
 #include "framework/scene/NodeTemplates.h"
+#include "services/db/DbHelper.h"
 
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
-#include "services/db/DbHelper.h"
 #include "shell/Settings.h"
 #include "tangram/BigPuzzleScene.h"
 #include "tangram/BigPuzzleWidget.h"
 #include "tangram/PuzzlePageView.h"
-#include "tangram/TangramUserData.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramGameScene.h"
 #include "tangram/TangramPuzzleStore.h"
 #include "tangram/TangramShape.h"
+#include "tangram/TangramUserData.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +189,8 @@ TEST_F(TangramRenderTest, ThePicturePages) {
     harness.advance(0.5f);
     keep("big_pic_finished.png");
 
-    pages->getPageView()->setCurrentPageIndex(static_cast<ssize_t>(TangramPuzzleStore::shared()->getBigPuzzles().size()));
+    pages->getPageView()->setCurrentPageIndex(
+        static_cast<ssize_t>(TangramPuzzleStore::shared()->getBigPuzzles().size()));
     pages->getPageView()->ensureVisiblePage();
     pages->onPageChanged();
     harness.advance(0.5f);

@@ -2,14 +2,12 @@
 // touches, each figure flown into the picture, the reveal and the reward collected, then a relaunch on the
 // same folder that opens on the next picture with the first one complete.
 #include "TangramScreenFixture.h"
-
 #include "tests/support/Relaunch.h"
 
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/text/Label.h"
 
 #include "framework/i18n/Localization.h"
-
 #include "framework/widgets/FlatButton.h"
 
 #include "tangram/BigPictureDoneDialog.h"

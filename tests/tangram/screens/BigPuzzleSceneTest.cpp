@@ -1,5 +1,7 @@
 // The picture pages as a player reaches them: pushed the way home pushes them, the pages, the play button,
 // the return from a solved puzzle with its figure and the reveal of a finished picture with its reward.
+#include "tangram/BigPuzzleScene.h"
+
 #include "TangramScreenFixture.h"
 
 #include "engine/scene/Sprite.h"
@@ -12,7 +14,6 @@
 
 #include "bridge/AdManager.h"
 #include "tangram/BigPictureDoneDialog.h"
-#include "tangram/BigPuzzleScene.h"
 #include "tangram/BigPuzzleWidget.h"
 #include "tangram/PuzzlePageView.h"
 #include "tangram/TangramImage.h"
