@@ -456,10 +456,12 @@ void BigPuzzleScene::runFinishAnim() {
         if (blocker != nullptr) {
             blocker->removeFromParent();
         }
-        if (auto* dialog = tessera::show<BigPictureDoneDialog>()) {
-            const engine::RefPtr<BigPuzzleScene> self(this);
+        // The reveal runs only while this is the running scene; the dialog goes into it, so this scene is
+        // still there whenever the dialog leaves.
+        if (auto* dialog = tessera::create<BigPictureDoneDialog>()) {
+            addChild(dialog, tessera::kDialogZOrder);
             const int next = m_nextIndex;
-            dialog->setOnExitCallback([self, next] { self->scrollToNextBigPuzzle(next, kAfterRewardDelay); });
+            dialog->setOnExitCallback([this, next] { scrollToNextBigPuzzle(next, kAfterRewardDelay); });
         } else {
             engine::logAt(engine::LogLevel::Error, "picture scene: the reward dialog did not open");
             scrollToNextBigPuzzle(m_nextIndex, kAfterRewardDelay);
