@@ -440,8 +440,15 @@ void BigPuzzleScene::runFinishAnim() {
                                          : engine::Director::shared()->getVisibleSize().width) +
                     150;
     const engine::Size area(w, 160);
-    engine::Sprite* stencil = engine::Sprite::createWithSpriteFrameName("block/block_basic.png");
-    if (stencil == nullptr || (m_revealClip = engine::ClippingNode::create(stencil)) == nullptr) {
+    // The block picture stretched over the reveal area; the node holding it grows from the left.
+    engine::Node* stencil = engine::Node::create();
+    engine::Sprite* fill = engine::Sprite::createWithSpriteFrameName("block/block_basic.png");
+    if (stencil != nullptr && fill != nullptr) {
+        fill->setAnchorPoint({0, 0});
+        fill->setScale(area.width / fill->getContentSize().width, area.height / fill->getContentSize().height);
+        stencil->addChild(fill);
+    }
+    if (stencil == nullptr || fill == nullptr || (m_revealClip = engine::ClippingNode::create(stencil)) == nullptr) {
         // No reveal possible: show the name at once and go on to the reward.
         showById(this, "label_name", true);
         showById(this, "brackets", true);
