@@ -14,6 +14,7 @@
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
+#include "tangram/BigPictureDoneDialog.h"
 #include "tangram/BigPuzzleScene.h"
 #include "tangram/BigPuzzleWidget.h"
 #include "tangram/PuzzlePageView.h"
@@ -198,6 +199,16 @@ TEST_F(TangramRenderTest, ThePicturePages) {
     harness.runScene(engine::Scene::create());
     clearProgress();
     Settings::clearAllData();
+}
+
+// The picture-finished reward over the pages: the coins with "+100", collect, and the video for "+300".
+TEST_F(TangramRenderTest, ThePictureReward) {
+    harness.runScene(engine::Scene::create());
+    auto* dialog = tessera::show<BigPictureDoneDialog>();
+    ASSERT_NE(dialog, nullptr);
+    harness.advance(1);
+    keep("big_pic_reward.png");
+    EXPECT_NE(tessera::findChildById<engine::Node>(dialog, "btn_collect"), nullptr);
 }
 
 } // namespace
