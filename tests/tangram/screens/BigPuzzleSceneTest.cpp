@@ -13,6 +13,7 @@
 #include "framework/widgets/FlatButton.h"
 
 #include "bridge/AdManager.h"
+#include "economy/Skin.h"
 #include "tangram/BigPictureDoneDialog.h"
 #include "tangram/BigPuzzleWidget.h"
 #include "tangram/PuzzlePageView.h"
@@ -286,11 +287,20 @@ TEST_F(BigPuzzleSceneTest, ContinueOnAFinishedPictureScrollsToTheFirstUnfinished
 }
 
 TEST_F(BigPuzzleSceneTest, BackReturnsToTheSceneBelowAndAnEmptyStackSaysSo) {
+    // A player who chose another skin: the pages use the default one, leaving them brings the choice back.
+    SkinManager* skins = SkinManager::shared();
+    ASSERT_GE(skins->getSkins().size(), 2u);
+    Skin* chosen = skins->getSkins()[1];
+    ASSERT_NE(chosen, skins->getDefaultSkin());
+    skins->setPermanent(chosen);
     BigPuzzleScene* scene = open();
     ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(skins->getActiveSkin(), skins->getDefaultSkin());
     harness.tapNode(tessera::findChildById<engine::Node>(scene, "btn_back"));
     play(1);
     EXPECT_NE(dynamic_cast<PlainScene*>(running()), nullptr);
+    EXPECT_EQ(skins->getActiveSkin(), chosen);
+    skins->setPermanent(skins->getDefaultSkin());
 
     scene = open();
     (void)tessera::SceneStack::globalStack.popToRoot();
