@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace {
@@ -299,7 +300,33 @@ void TangramGameScene::onEnter() {
     scheduleUpdate();
 }
 
+/// The solved figure on its way into the picture page; delivered once.
+struct TangramGameScene::FigureHandOver {
+    engine::RefPtr<engine::Node> figure;
+    engine::RefPtr<BigPuzzleWidget> page;
+
+    void deliver() {
+        if (!figure || !page) {
+            return;
+        }
+        const engine::RefPtr<engine::Node> node = std::move(figure);
+        const engine::RefPtr<BigPuzzleWidget> into = std::move(page);
+        into->unschedule(kFigureKey);
+        into->insetShape(node.get());
+        engine::Node* raw = node.get();
+        raw->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::CallFunc::create([raw] {
+                                                    tessera::enableCascadeOpacityRecursively(raw);
+                                                }),
+                                                engine::FadeOut::create(1), engine::RemoveSelf::create()));
+    }
+    static constexpr const char* kFigureKey = "insetFigure";
+};
+
 void TangramGameScene::onExit() {
+    if (m_figureHandOver) {
+        m_figureHandOver->deliver();
+        m_figureHandOver.reset();
+    }
     CoinManager::shared()->removeListener(this);
     getEventDispatcher()->removeEventListenersForTarget(this);
     tessera::StatefulScene::onExit();
@@ -642,9 +669,8 @@ void TangramGameScene::showGameOver() {
     };
     tessera::runActionWithXml(this, "anim/tangram_done",
                               nlohmann::json{{"gravityCenter", tessera::to_string("%f, %f", 0.0, 0.0)}}, callbacks);
+    // "Game_bv_finish" goes out with the record (setFinished), once per finish.
     unscheduleUpdate();
-    Stats::onEvent("Game_bv_finish",
-                   nlohmann::json{{"lv", m_puzzle->getStatKey()}, {"duration", seconds}, {"hint", hints}});
 }
 
 engine::Scene* TangramGameScene::restoreBelow() {
@@ -678,12 +704,13 @@ void TangramGameScene::backToBigPicture(engine::Node* figure) {
     if (figure == nullptr || page == nullptr) {
         return;
     }
-    const engine::RefPtr<BigPuzzleWidget> keepPage(page);
-    figure->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.4f), engine::CallFunc::create([keepPage, figure] { keepPage->insetShape(figure); }),
-        engine::DelayTime::create(1.5f),
-        engine::CallFunc::create([figure] { tessera::enableCascadeOpacityRecursively(figure); }),
-        engine::FadeOut::create(1), engine::RemoveSelf::create()));
+    // The transition cleans this scene up when it ends, and with it anything running on the figure here: the
+    // page takes the figure at 0.4 s, or as this scene exits when the transition is shorter.
+    auto handOver = std::make_shared<FigureHandOver>();
+    handOver->figure = figure;
+    handOver->page = page;
+    m_figureHandOver = handOver;
+    page->scheduleOnce([handOver](float) { handOver->deliver(); }, kFigureHandOverDelay, FigureHandOver::kFigureKey);
 }
 
 engine::Vec2 TangramGameScene::getItemBtnPosition(VirtualItemType item) const {

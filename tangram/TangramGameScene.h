@@ -11,6 +11,7 @@
 #include "tangram/TangramMetrics.h"
 #include "tangram/TangramPuzzleData.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -102,6 +103,11 @@ protected:
     /// Replaces this scene with the one below on the scene stack; with none (or one that fails to rebuild), a
     /// new picture scene, else a new home scene. The scene that runs next, or null (logged) when none could.
     engine::Scene* restoreBelow();
+
+    /// The figure waits this long in the outgoing scene before the picture page takes it, seconds.
+    static constexpr float kFigureHandOverDelay = 0.4f;
+    struct FigureHandOver;
+    std::shared_ptr<FigureHandOver> m_figureHandOver;
 
     engine::Node* m_container = nullptr;
     engine::DrawNode* m_boardFill = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
@@ -20,6 +21,7 @@
 #include "shell/MaskDialog.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -50,6 +52,7 @@ TEST_F(TangramDocumentsTest, BothLayoutsHaveEveryIdOfItsKind) {
     const auto label = [](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; };
     const auto sprite = [](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n) != nullptr; };
     const auto any = [](engine::Node* n) { return n != nullptr; };
+    const auto scale9 = [](engine::Node* n) { return dynamic_cast<engine::Scale9Sprite*>(n) != nullptr; };
     struct Id {
         const char* id;
         std::function<bool(engine::Node*)> isKind;
@@ -80,12 +83,27 @@ TEST_F(TangramDocumentsTest, BothLayoutsHaveEveryIdOfItsKind) {
           {"btn_sound", button},
           {"btn_lang", button},
           {"btn_back", button}}},
+        {"layout/tangram/big_pic_scene.xml",
+         false,
+         {{"content", any},
+          {"info", any},
+          {"label_big", label},
+          {"label_level", label},
+          {"label_name", label},
+          {"brackets", scale9},
+          {"btn_play", button},
+          {"btn_price", label},
+          {"btn_back", button}}},
+        {"layout/tangram/big_pic_reward_dialog.xml",
+         true,
+         {{"btn_collect", button}, {"btn_ad", button}, {"bg_coins", any}}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);
         engine::testing::LogCapture log;
-        engine::Node* root =
-            tessera::makeNodeWithXml(scene, c.path, SkinManager::shared()->getActiveSkin()->getConfig());
+        nlohmann::json values = SkinManager::shared()->getActiveSkin()->getConfig();
+        values["ad_coins"] = "+300";
+        engine::Node* root = tessera::makeNodeWithXml(scene, c.path, values);
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(dynamic_cast<MaskDialog*>(root) != nullptr, c.framed);
         for (const Id& id : c.ids) {
@@ -104,6 +122,17 @@ TEST_F(TangramDocumentsTest, BothLayoutsHaveEveryIdOfItsKind) {
             if (auto* b = tessera::findChildById<tessera::FlatButton>(root, id)) {
                 EXPECT_NE(b->getIcon(), nullptr) << id;
             }
+        }
+        // "btn_price" rides on the play button; the ad button shows its reward.
+        if (auto* play = tessera::findChildById<engine::Node>(root, "btn_play")) {
+            EXPECT_NE(tessera::findChildById<engine::Node>(play, "btn_price"), nullptr);
+        }
+        if (auto* ad = tessera::findChildById<tessera::FlatButton>(root, "btn_ad")) {
+            ASSERT_NE(ad->getLabel(), nullptr);
+            EXPECT_EQ(ad->getLabel()->getString(), "+300");
+        }
+        for (const std::string& line : log.lines()) {
+            ADD_FAILURE() << line;
         }
         root->removeFromParent();
     }

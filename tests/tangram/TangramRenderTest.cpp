@@ -9,13 +9,20 @@
 
 #include "framework/i18n/Localization.h"
 #include "framework/scene/NodeTemplates.h"
+#include "services/db/DbHelper.h"
 
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
+#include "shell/Settings.h"
+#include "tangram/BigPictureDoneDialog.h"
+#include "tangram/BigPuzzleScene.h"
+#include "tangram/BigPuzzleWidget.h"
+#include "tangram/PuzzlePageView.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramGameScene.h"
 #include "tangram/TangramPuzzleStore.h"
 #include "tangram/TangramShape.h"
+#include "tangram/TangramUserData.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +137,78 @@ TEST_F(TangramRenderTest, ThePauseMenu) {
     harness.step(0);
     keep("tangram_menu.png");
     EXPECT_NE(tessera::findChildById<engine::Node>(game, "btn_music"), nullptr);
+}
+
+// The picture pages: the first picture with three of its six puzzles and the info block, the finished picture
+// with its badge, and the coming-soon page. The test checks that solved cells draw their picture's colour.
+TEST_F(TangramRenderTest, ThePicturePages) {
+    const auto clearProgress = [] {
+        (void)DbHelper::shared()->execSql("DELETE FROM tangram_small");
+        (void)DbHelper::shared()->execSql("DELETE FROM tangram_big");
+        TangramUserData::shared()->clearData();
+    };
+    clearProgress();
+    Settings::set(Settings::kFirstTangram, false);
+    TangramPuzzleStore::shared()->loadBigPuzzles(nullptr);
+    ASSERT_FALSE(TangramPuzzleStore::shared()->getBigPuzzles().empty());
+    TangramBigPuzzle* first = TangramPuzzleStore::shared()->getBigPuzzles().front().get();
+    first->loadData(nullptr);
+    ASSERT_NE(first->getData(), nullptr);
+    const auto& subs = first->getData()->getSubPuzzles();
+    for (size_t i = 0; i < 3; ++i) {
+        subs[i]->setFinished(5, 0);
+    }
+    Settings::set(Settings::kChallengePuzzleIndex, 0);
+    auto* pages = tessera::create<BigPuzzleScene>(static_cast<tessera::SceneState*>(nullptr));
+    ASSERT_NE(pages, nullptr);
+    harness.runScene(pages);
+    harness.advance(0.5f);
+    keep("big_pic_progress.png");
+    // A solved cell shows its colour inside the picture area.
+    const TangramShapeData& piece = subs[0]->getPieces().front();
+    const IVec2 cell = subs[0]->getOrigin() + piece.offset + piece.cells.front().toIVec2();
+    const float w = BigPuzzleWidget::getBlockWidth(first->getData()->getImage());
+    const engine::Vec2 local = BigPuzzleWidget::getOrigin(nullptr) +
+                               engine::Vec2(static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f) * w;
+    const engine::Vec2 at = pages->getCurrentPage()->getContainer()->convertToWorldSpace(local);
+    engine::Image* frame = harness.captureFrame();
+    ASSERT_NE(frame, nullptr);
+    const uint32_t rgb = subs[0]->getColor(cell);
+    const engine::Image::Rgba seen = frame->getPixel(static_cast<int>(at.x), static_cast<int>(1334 - at.y));
+    EXPECT_NEAR(seen.r, static_cast<int>((rgb >> 16) & 0xFF), 40);
+    EXPECT_NEAR(seen.g, static_cast<int>((rgb >> 8) & 0xFF), 40);
+    EXPECT_NEAR(seen.b, static_cast<int>(rgb & 0xFF), 40);
+
+    for (size_t i = 3; i < subs.size(); ++i) {
+        subs[i]->setFinished(5, 0);
+    }
+    pages = tessera::create<BigPuzzleScene>(static_cast<tessera::SceneState*>(nullptr));
+    harness.runScene(pages);
+    pages->getPageView()->setCurrentPageIndex(0);
+    pages->getPageView()->ensureVisiblePage();
+    pages->onPageChanged();
+    harness.advance(0.5f);
+    keep("big_pic_finished.png");
+
+    pages->getPageView()->setCurrentPageIndex(
+        static_cast<ssize_t>(TangramPuzzleStore::shared()->getBigPuzzles().size()));
+    pages->getPageView()->ensureVisiblePage();
+    pages->onPageChanged();
+    harness.advance(0.5f);
+    keep("big_pic_coming_soon.png");
+    harness.runScene(engine::Scene::create());
+    clearProgress();
+    Settings::clearAllData();
+}
+
+// The picture-finished reward over the pages: the coins with "+100", collect, and the video for "+300".
+TEST_F(TangramRenderTest, ThePictureReward) {
+    harness.runScene(engine::Scene::create());
+    auto* dialog = tessera::show<BigPictureDoneDialog>();
+    ASSERT_NE(dialog, nullptr);
+    harness.advance(1);
+    keep("big_pic_reward.png");
+    EXPECT_NE(tessera::findChildById<engine::Node>(dialog, "btn_collect"), nullptr);
 }
 
 } // namespace

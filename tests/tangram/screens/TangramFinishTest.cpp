@@ -11,6 +11,7 @@
 
 #include "shell/BackConfirmDialog.h"
 #include "shell/Sounds.h"
+#include "tangram/BigPuzzleScene.h"
 #include "tangram/BigPuzzleWidget.h"
 #include "tangram/ChallengeMenuDialog.h"
 #include "tangram/TangramImage.h"
@@ -176,7 +177,7 @@ TEST_F(TangramFinishTest, APuzzleOutsideAnyPictureFinishesInPlace) {
     EXPECT_NE(dynamic_cast<PlainScene*>(engine::Director::shared()->getRunningScene()), nullptr);
 }
 
-TEST_F(TangramFinishTest, AnEmptyStackFallsBackToThePicturesThenHomeAndSaysSo) {
+TEST_F(TangramFinishTest, AnEmptyStackFallsBackToThePicturesAndSaysSo) {
     auto puzzle = tangram_test::puzzleFromArt({"ab", "cc"});
     TangramGameScene* game = enter(puzzle.get());
     const engine::RefPtr<TangramGameScene> keep(game);
@@ -185,11 +186,7 @@ TEST_F(TangramFinishTest, AnEmptyStackFallsBackToThePicturesThenHomeAndSaysSo) {
     game->backToBigPicture();
     play(1);
     EXPECT_TRUE(log.contains("the scene stack is empty"));
-    EXPECT_TRUE(log.contains("picture scene"));
-    EXPECT_TRUE(log.contains("home scene"));
-    // Neither is built yet: the puzzle stays, still playable.
-    EXPECT_EQ(TangramGameScene::getCurrent(), game);
-    EXPECT_FALSE(game->isGameOver());
+    EXPECT_NE(dynamic_cast<BigPuzzleScene*>(engine::Director::shared()->getRunningScene()), nullptr);
 }
 
 TEST_F(TangramFinishTest, TheRestartButtonSendsBoardPiecesHomeAndReportsIt) {
