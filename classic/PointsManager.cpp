@@ -1,6 +1,11 @@
 #include "classic/PointsManager.h"
 
+#include "engine/base/Log.h"
+
+#include "framework/scene/NodeTemplates.h"
+
 #include "analytics/Stats.h"
+#include "classic/PointsUpAnimation.h"
 #include "classic/StateManager.h"
 
 #include <nlohmann/json.hpp>
@@ -72,12 +77,24 @@ bool PointsManager::riseIfDue() {
     ++pointLevel;
     pointExp -= need;
     isLevelUpShowing = true;
-    // The points-up page joins here with the classic screens; its exit runs the next check. Until then the
-    // chain goes on at once, below.
+    const bool waiting = showPage();
     const float duration = StateManager::shared()->getSavedData().duration;
     Stats::onEvent("level_up_clear",
                    nlohmann::json{{"duration", static_cast<double>(duration - levelDuration)}, {"clear", pointLevel}});
     levelDuration = duration;
+    return !waiting;
+}
+
+bool PointsManager::showPage() {
+    PointsUpAnimation* page = tessera::show<PointsUpAnimation>();
+    if (page == nullptr) {
+        // The level has risen all the same; a chain that waited for a page nobody shows would never end.
+        engine::logAt(engine::LogLevel::Warning,
+                      "PointsManager: no points-up page for level %d (no scene on screen, or it cannot be built)",
+                      pointLevel);
+        return false;
+    }
+    page->setOnExitCallback([this] { showLevelUpAnimIfNeeded(); });
     return true;
 }
 

@@ -52,6 +52,8 @@ public:
 
 private:
     PointsManager() = default;
-    /// Raises the level when due; true when it rose.
+    /// Raises the level when due; true when it rose and no page was shown to wait for.
     bool riseIfDue();
+    /// The points-up page on the scene on screen, whose exit runs the next check; false when none could be made.
+    bool showPage();
 };

@@ -1,5 +1,7 @@
 #include "economy/PiggyBank.h"
 
+#include "framework/layout/Align.h"
+
 PiggyBank* PiggyBank::findCurrent() {
     return nullptr;
 }
@@ -7,3 +9,7 @@ PiggyBank* PiggyBank::findCurrent() {
 void PiggyBank::onVirtualItemChanged(VirtualItemType /*item*/, float /*delay*/) {}
 
 void PiggyBank::showSpark() {}
+
+engine::Vec2 PiggyBank::getWorldPosition() const {
+    return convertToWorldSpace(tessera::getCenter(this));
+}

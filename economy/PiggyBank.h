@@ -14,6 +14,8 @@ public:
     static PiggyBank* findCurrent();
 
     void onVirtualItemChanged(VirtualItemType item, float delay) override;
+    /// The bank's centre in world coordinates (half the visible size when it has no size yet).
+    [[nodiscard]] engine::Vec2 getWorldPosition() const;
     /// The bank's spark; nothing in this build.
     void showSpark();
 };

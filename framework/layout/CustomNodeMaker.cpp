@@ -15,6 +15,7 @@
 #include "classic/LevelProgress.h"
 #include "classic/Metrics.h"
 #include "classic/PointsProgress.h"
+#include "classic/PointsUpButton.h"
 #include "economy/CoinHud.h"
 #include "shell/MaskDialog.h"
 #include "social/Avatar.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr auto kWidgetsNotBuilt = std::to_array<std::string_view>({
     "PiggyBank",
     "PiggyBankButton",
-    "PointsUpButton",
 });
 // clang-format on
 
@@ -153,6 +153,9 @@ engine::Node* CustomNodeMaker::makeCustomNode(const nlohmann::json& element) {
         engine::Size size;
         parseSize(getString(element, "size"), &size);
         return tessera::create<PointsProgress>(size);
+    }
+    if (type == "PointsUpButton") {
+        return tessera::create<PointsUpButton>();
     }
     if (type == "Avatar") {
         return make<Avatar>(nullptr, "");

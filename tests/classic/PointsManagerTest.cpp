@@ -1,5 +1,7 @@
 #include "classic/PointsManager.h"
 
+#include "framework/scene/NodeTemplates.h"
+
 #include "classic/StateManager.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,15 @@ TEST_F(PointsChainTest, ReachingTheNeedRaisesTheLevelAndEndsTheChainOnce) {
     EXPECT_EQ(recorder.seen, (std::vector<std::pair<int, int>>{{1, 150}, {2, 0}}));
     p->increaseScore(10);
     EXPECT_EQ(finished, 1); // one-shot
+}
+
+TEST_F(PointsChainTest, WithNoSceneOnScreenTheRiseSkipsItsPageAndTheChainEnds) {
+    ASSERT_EQ(tessera::getSceneOnScreen(), nullptr);
+    p->pointExp = 140;
+    p->increaseScore(10);
+    EXPECT_EQ(p->pointLevel, 2);
+    EXPECT_FALSE(p->isLevelUpShowing);
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(PointsChainTest, CrossingTwoNeedsRisesTwiceInOrder) {

@@ -341,3 +341,43 @@ TEST_F(TutorialRenderTest, StepTwoPointsAtTheRotateTool) {
         EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/tutorial_step2.png"));
     }
 }
+
+namespace {
+
+// The single block dropped into row 4 fills points level 1: the points-up page over the board, come to rest.
+TEST_F(GameSceneRenderTest, ThePointsUpPageOverTheBoard) {
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/shop.plist");
+    std::vector<bool> flags(100, false);
+    for (int x = 0; x < 10; ++x) {
+        flags[static_cast<size_t>(x + 10 * 4)] = x != 4;
+    }
+    writeState({{"csc", 140},
+                {"plv", 1},
+                {"pexp", 140},
+                {"fid", flags},
+                {"dec", std::vector<int>(100, 1)},
+                {"shd", {{{"pos", 0}, {"dec", 2}, {"spe", 0}, {"raw", "1"}}}}});
+    CoinManager::shared()->onDailyCoinCollected();
+    GameScene* game = tessera::create<GameScene>();
+    ASSERT_NE(game, nullptr);
+    harness.runScene(game);
+    harness.advance(1.0f);
+    const engine::Vec2 slot = game->drawer->getShapeWorldPosition(0);
+    harness.touchDown(slot);
+    harness.advance(0.5f);
+    ASSERT_NE(game->selectedShape, nullptr);
+    const engine::Vec2 offset = game->selectedShape->getShapeAnchorPos() - slot;
+    harness.touchMove(game->metrics.getCellCenter({4, 4}) - offset);
+    harness.step();
+    harness.touchUp(game->metrics.getCellCenter({4, 4}) - offset);
+    harness.advance(1.5f);
+    ASSERT_TRUE(PointsManager::shared()->isLevelUpShowing);
+
+    engine::Image* frame = harness.captureFrame();
+    ASSERT_NE(frame, nullptr);
+    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
+        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/classic_points_up.png"));
+    }
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 // tray slot, moves, up), so that the lift, the clamp, the shadows and hints, parking, dropping back and the
 // placement are seen as a player's finger produces them.
 
-#include "GameSceneFixture.h"
+#include "TouchDrag.h"
 
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -16,92 +16,12 @@
 
 namespace {
 
-using classictest::GameSceneTest;
+using namespace classictest;
 using engine::testing::Harness;
 using nlohmann::json;
 
-bool hasEvent(const json& events, const std::string& name) {
-    for (const json& e : events) {
-        if (e.at(0).get<std::string>() == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int countEvent(const json& events, const std::string& name) {
-    int n = 0;
-    for (const json& e : events) {
-        n += e.at(0).get<std::string>() == name ? 1 : 0;
-    }
-    return n;
-}
-
-/// fid and dec of a board filled at the given cells with decor 1.
-json boardWith(const std::vector<int>& filledCells) {
-    std::vector<bool> fid(100, false);
-    std::vector<int> dec(100, 0);
-    for (const int i : filledCells) {
-        fid[static_cast<size_t>(i)] = true;
-        dec[static_cast<size_t>(i)] = 1;
-    }
-    return {{"fid", fid}, {"dec", dec}};
-}
-
-json tray(const std::vector<std::string>& pieces) {
-    json shapes = json::array();
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        shapes.push_back({{"pos", static_cast<int>(i)}, {"dec", 1}, {"spe", 0}, {"raw", pieces[i]}});
-    }
-    return shapes;
-}
-
-class TouchRoadTest : public GameSceneTest {
+class TouchRoadTest : public TouchDragTest {
 protected:
-    GameScene* enterWith(const std::vector<int>& filledCells, const std::vector<std::string>& pieces, int score = 10) {
-        json state = boardWith(filledCells);
-        state["csc"] = score;
-        state["shd"] = tray(pieces);
-        writeState(state);
-        GameScene* game = enter();
-        testing_jni::JavaSide::takeCalls();
-        return game;
-    }
-
-    /// Picks up the piece of slot and holds it, the lift settled; answers the anchor's offset from the finger.
-    engine::Vec2 pickUp(GameScene* game, int slot) {
-        m_finger = game->drawer->getShapeWorldPosition(slot);
-        harness.touchDown(m_finger);
-        harness.advance(0.5f);
-        EXPECT_NE(game->selectedShape, nullptr);
-        return game->selectedShape != nullptr ? game->selectedShape->getShapeAnchorPos() - m_finger : engine::Vec2();
-    }
-
-    /// Moves the finger in a few steps to target.
-    void moveTo(const engine::Vec2& target) {
-        const engine::Vec2 from = m_finger;
-        for (int i = 1; i <= 4; ++i) {
-            m_finger = from + (target - from) * (static_cast<float>(i) / 4.0f);
-            harness.touchMove(m_finger);
-            harness.step();
-        }
-    }
-
-    /// Drags the piece of slot so that its anchor lands on cell, without releasing.
-    void dragOver(GameScene* game, int slot, IVec2 cell) {
-        const engine::Vec2 offset = pickUp(game, slot);
-        moveTo(game->metrics.getCellCenter(cell) - offset);
-    }
-
-    /// Drags and releases; the piece lands and settles.
-    void dragTo(GameScene* game, int slot, IVec2 cell) {
-        dragOver(game, slot, cell);
-        release();
-        harness.advance(1.5f);
-    }
-
-    void release() { harness.touchUp(m_finger); }
-
     static int visibleShadows(const GameScene* game) {
         int n = 0;
         for (const auto& s : game->shadowPool) {
@@ -117,19 +37,7 @@ protected:
         }
         return n;
     }
-
-    engine::Vec2 m_finger;
 };
-
-std::vector<int> rowBut(int row, int hole) {
-    std::vector<int> cells;
-    for (int x = 0; x < 10; ++x) {
-        if (x != hole) {
-            cells.push_back(x + 10 * row);
-        }
-    }
-    return cells;
-}
 
 TEST_F(TouchRoadTest, APickedPieceRidesAboveTheFingerAndStopsAboveTheBottom) {
     GameScene* game = enterWith({}, {"1", "11111", "11"});
