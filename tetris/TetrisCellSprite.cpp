@@ -187,8 +187,8 @@ void TetrisCellSprite::unfreeze(float delay) {
         return;
     }
     m_freezeOverlay->stopAllActions();
-    m_freezeOverlay->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                        engine::FadeOut::create(0.3f), engine::RemoveSelf::create(true)));
+    m_freezeOverlay->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeOut::create(0.3f),
+                                                        engine::RemoveSelf::create(true)));
     m_freezeOverlay = nullptr;
 }
 

@@ -3,13 +3,10 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
-
-namespace engine {
-class ParticleSystem;
-}
 
 /// One cell of the falling-block board, made once by the scene and never moved to another cell. Empty: scale 0,
 /// opacity 0, decor 0; filled: the normal picture of its decor at the base scale. Plays the cell's effects

@@ -70,7 +70,8 @@ void TetrisDoneDialog::makeContent() {
 void TetrisDoneDialog::showEnterAnimation(float delay) {
     setOpacity(0);
     stopAllActions();
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay + 0.3f), engine::FadeTo::create(0.15f, kBackdrop),
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay + 0.3f),
+                                       engine::FadeTo::create(0.15f, kBackdrop),
                                        engine::CallFunc::create([this] { onEnterAnimationFinished(); })));
 }
 
@@ -134,7 +135,8 @@ void TetrisDoneDialog::onEnterAnimationFinished() {
         content->addChild(light);
         tessera::Align(light).centerX(0).centerY(180);
     }
-    for (auto [id, animation] : {std::pair{"spine_plant", "done_plant_start"}, std::pair{"spine_banner", "done_ribbon_start"}}) {
+    for (auto [id, animation] :
+         {std::pair{"spine_plant", "done_plant_start"}, std::pair{"spine_banner", "done_ribbon_start"}}) {
         if (auto* spine = tessera::findChildById<tessera::SpineAnimation>(content, id)) {
             spine->setVisible(true);
             spine->setAnimation(1, animation, false);

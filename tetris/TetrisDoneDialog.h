@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 
 #include "framework/scene/DialogBase.h"
+#include "framework/widgets/ShallowTouches.h"
 
 #include <string>
 
@@ -10,7 +11,6 @@ namespace engine {
 class Node;
 }
 namespace tessera {
-class ShallowTouches;
 class SpineAnimation;
 } // namespace tessera
 

@@ -6,7 +6,8 @@
 
 int getTetrisLevelUpNeedExp(int level) {
     // Unsigned on purpose: 0 and below wrap to a huge index and take the last entry.
-    const unsigned index = std::min(static_cast<unsigned>(level - 1), static_cast<unsigned>(kTetrisLevelUpExp.size() - 1));
+    const unsigned index =
+        std::min(static_cast<unsigned>(level - 1), static_cast<unsigned>(kTetrisLevelUpExp.size() - 1));
     return kTetrisLevelUpExp[index];
 }
 

@@ -114,16 +114,15 @@ void TetrisLevelUpAnimation::onRewardReceived(kAdUnit unit) {
 
 void TetrisLevelUpAnimation::showEnterAnimation(float /*delay*/) {
     if (content != nullptr) {
-        tessera::runActionWithXml(content, kEnterAnimation,
-                                  tessera::ActionCallbacks{{"btn_effect", [this] {
-                                                                auto* bonus = tessera::findChildById<PointsUpButton>(
-                                                                    content, "btn_bonus");
-                                                                if (bonus != nullptr) {
-                                                                    bonus->runBeatAnim(5.0f, -1);
-                                                                    bonus->runFlashAnim("common/btn_slashlight.png",
-                                                                                        5.0f, -1);
-                                                                }
-                                                            }}});
+        tessera::runActionWithXml(
+            content, kEnterAnimation,
+            tessera::ActionCallbacks{{"btn_effect", [this] {
+                                          auto* bonus = tessera::findChildById<PointsUpButton>(content, "btn_bonus");
+                                          if (bonus != nullptr) {
+                                              bonus->runBeatAnim(5.0f, -1);
+                                              bonus->runFlashAnim("common/btn_slashlight.png", 5.0f, -1);
+                                          }
+                                      }}});
     }
     setOpacity(0);
     stopAllActions();

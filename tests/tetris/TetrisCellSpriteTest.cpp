@@ -1,12 +1,12 @@
 #include "tetris/TetrisCellSprite.h"
 
-#include "classic/ClassicNodeFixture.h"
-
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ParticleSystem.h"
 
 #include "framework/scene/NodeTemplates.h"
+
+#include "classic/ClassicNodeFixture.h"
 
 #include <functional>
 
@@ -66,25 +66,45 @@ TEST_F(TetrisCellSpriteTest, OperationSequencesLeaveTheExpectedLook) {
              c->fill(1);
              c->empty();
          },
-         false, 0, "blocks/block_1_nor.png", 0, 0, {}},
+         false,
+         0,
+         "blocks/block_1_nor.png",
+         0,
+         0,
+         {}},
         {"fill, highlight",
          [](TetrisCellSprite* c, auto&) {
              c->fill(1);
              c->setHighlight(true, 1);
          },
-         true, 1, "blocks/block_1_highlight.png", 1.05f, 255, {0, 10}},
+         true,
+         1,
+         "blocks/block_1_highlight.png",
+         1.05f,
+         255,
+         {0, 10}},
         {"coin block keeps its own highlight",
          [](TetrisCellSprite* c, auto&) {
              c->fill(100);
              c->setHighlight(true, 1);
          },
-         true, 100, "blocks/block_100_highlight.png", 1.05f, 255, {0, 10}},
+         true,
+         100,
+         "blocks/block_100_highlight.png",
+         1.05f,
+         255,
+         {0, 10}},
         {"a coin piece over a block shows the block's own highlight",
          [](TetrisCellSprite* c, auto&) {
              c->fill(1);
              c->setHighlight(true, 100);
          },
-         true, 1, "blocks/block_1_highlight.png", 1.05f, 255, {0, 10}},
+         true,
+         1,
+         "blocks/block_1_highlight.png",
+         1.05f,
+         255,
+         {0, 10}},
         {"ten highlights on and off end on the cell",
          [](TetrisCellSprite* c, auto&) {
              c->fill(1);
@@ -93,32 +113,57 @@ TEST_F(TetrisCellSpriteTest, OperationSequencesLeaveTheExpectedLook) {
                  c->setHighlight(false, 1);
              }
          },
-         true, 1, "blocks/block_1_nor.png", 1, 255, {}},
+         true,
+         1,
+         "blocks/block_1_nor.png",
+         1,
+         255,
+         {}},
         {"highlighted, then emptied",
          [](TetrisCellSprite* c, auto&) {
              c->fill(1);
              c->setHighlight(true, 1);
              c->empty();
          },
-         false, 0, "blocks/block_1_nor.png", 0, 0, {}},
+         false,
+         0,
+         "blocks/block_1_nor.png",
+         0,
+         0,
+         {}},
         {"unfold, 0.09 s",
          [](TetrisCellSprite* c, auto& h) {
              c->unfold(1);
              h.advance(0.09f);
          },
-         true, 1, "blocks/block_1_nor.png", -1, 255, {}},
+         true,
+         1,
+         "blocks/block_1_nor.png",
+         -1,
+         255,
+         {}},
         {"unfold, 0.2 s",
          [](TetrisCellSprite* c, auto& h) {
              c->unfold(1);
              h.advance(0.2f);
          },
-         true, 1, "blocks/block_1_nor.png", 1, 255, {}},
+         true,
+         1,
+         "blocks/block_1_nor.png",
+         1,
+         255,
+         {}},
         {"unfold on a filled cell does nothing",
          [](TetrisCellSprite* c, auto&) {
              c->fill(100);
              c->unfold(1);
          },
-         true, 100, "blocks/block_100_nor.png", 1, 255, {}},
+         true,
+         100,
+         "blocks/block_100_nor.png",
+         1,
+         255,
+         {}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +221,8 @@ TEST_F(TetrisCellSpriteTest, AnOutsideMoveChangesTheHomeTheHighlightReturnsTo) {
 
 TEST_F(TetrisCellSpriteTest, TheLandingFlashOnlyShowsInARunningScene) {
     const auto lights = [this] {
-        return sceneChildrenOf([](engine::Node* n) { return shows(dynamic_cast<engine::Sprite*>(n), "blocks/cube_light.png"); });
+        return sceneChildrenOf(
+            [](engine::Node* n) { return shows(dynamic_cast<engine::Sprite*>(n), "blocks/cube_light.png"); });
     };
     cell->fill(1);
     cell->showCubeLight();
@@ -196,7 +242,9 @@ TEST_F(TetrisCellSpriteTest, ClearingShowsTheComboPictureAfterTheColumnsDelay) {
         const char* picture;
     };
     const Case kCases[] = {
-        {0, 1, "combo/row_1_12.png"}, {2, 3, "combo/block_color_3.png"}, {11, 2, "combo/row_2_1.png"},
+        {0, 1, "combo/row_1_12.png"},
+        {2, 3, "combo/block_color_3.png"},
+        {11, 2, "combo/row_2_1.png"},
         {11, 3, "combo/block_color_12.png"},
     };
     for (const Case& c : kCases) {

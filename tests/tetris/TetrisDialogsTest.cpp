@@ -1,11 +1,9 @@
 // The falling-block popup and end dialogs, shown over a plain running scene the way the scene will show them
 // (z 500), played through touches on their buttons.
-#include "classic/ClassicNodeFixture.h"
-
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/testing/LogCapture.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/text/Label.h"
 
 #include "framework/anim/SpineAnimation.h"
@@ -15,6 +13,7 @@
 #include "framework/widgets/FlatButton.h"
 #include "framework/widgets/ShallowTouches.h"
 
+#include "classic/ClassicNodeFixture.h"
 #include "classic/PointsUpButton.h"
 #include "economy/CoinManager.h"
 #include "tetris/TetrisDoneDialog.h"
@@ -325,7 +324,8 @@ TEST_F(TetrisDoneDialogTest, WithoutItsEntranceDocumentTheButtonsAreFreeAtOnce) 
 }
 
 TEST(TetrisLayoutsTest, EveryIdTheCodeLooksUpIsThereWithItsKind) {
-    engine::RefPtr<engine::Node> exitRoot(tessera::makeNodeWithXml(nullptr, "layout/tetris/tetris_exit_dialog.xml", nullptr));
+    engine::RefPtr<engine::Node> exitRoot(
+        tessera::makeNodeWithXml(nullptr, "layout/tetris/tetris_exit_dialog.xml", nullptr));
     ASSERT_NE(exitRoot, nullptr);
     for (const char* id : {"btn_replay", "btn_exit", "btn_play"}) {
         EXPECT_NE(byId<tessera::FlatButton>(exitRoot.get(), id), nullptr) << id;

@@ -1,11 +1,10 @@
 #include "tetris/TetrisDrawer.h"
 
-#include "classic/ClassicNodeFixture.h"
-
 #include "engine/testing/LogCapture.h"
 
 #include "framework/scene/NodeTemplates.h"
 
+#include "classic/ClassicNodeFixture.h"
 #include "tetris/TetrisShapeCellSprite.h"
 
 namespace {

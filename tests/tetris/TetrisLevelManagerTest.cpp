@@ -114,7 +114,8 @@ TEST_F(TetrisLevelManagerTest, WithoutAListenerTheCountersChangeAllTheSame) {
 }
 
 TEST(TetrisLevelNeedTest, TheTableServesEveryLevel) {
-    const std::pair<int, int> kCases[] = {{0, 1000}, {-1, 1000}, {1, 200}, {14, 1000}, {15, 1000}, {20, 1000}, {2, 400}};
+    const std::pair<int, int> kCases[] = {{0, 1000},  {-1, 1000}, {1, 200}, {14, 1000},
+                                          {15, 1000}, {20, 1000}, {2, 400}};
     for (const auto& [level, need] : kCases) {
         SCOPED_TRACE(level);
         EXPECT_EQ(getTetrisLevelUpNeedExp(level), need);

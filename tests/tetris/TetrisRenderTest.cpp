@@ -105,9 +105,9 @@ TEST_F(TetrisRenderTest, TheBoardsCellsTheQueueAndAFallingPiece) {
     EXPECT_GT(std::abs(brightness(harness.pixelAt(metrics.getCellCenter({5, 3}))) - background), 60) << "the nose";
     EXPECT_GT(std::abs(brightness(harness.pixelAt(metrics.getCellCenter({4, 4}))) - background), 60) << "the bar";
     EXPECT_LT(std::abs(brightness(harness.pixelAt(metrics.getCellCenter({4, 3}))) - background), 10) << "beside";
-    EXPECT_GT(std::abs(brightness(harness.pixelAt(drawer->convertToWorldSpace(TetrisDrawer::slotPosition(0)))) -
-                       background),
-              30)
+    EXPECT_GT(
+        std::abs(brightness(harness.pixelAt(drawer->convertToWorldSpace(TetrisDrawer::slotPosition(0)))) - background),
+        30)
         << "the first waiting piece";
 }
 

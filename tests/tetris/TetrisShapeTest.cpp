@@ -1,13 +1,11 @@
 #include "tetris/TetrisShape.h"
 
-#include "classic/ClassicNodeFixture.h"
-
 #include "engine/base/Random.h"
-
-#include "classic/IVec2.h"
 
 #include "framework/scene/NodeTemplates.h"
 
+#include "classic/ClassicNodeFixture.h"
+#include "classic/IVec2.h"
 #include "tetris/TetrisShapeCellSprite.h"
 
 #include <vector>
@@ -130,7 +128,8 @@ TEST_F(TetrisShapeTest, TurningMovesTheSameSpritesOntoTheTurnedCells) {
             if (block != nullptr) {
                 ++found;
                 // Width 2 and height 3: offsets 54 and 54.
-                EXPECT_EQ(block->getPosition(), engine::Vec2(static_cast<float>(81 + 54 * x), static_cast<float>(189 - 54 * y)));
+                EXPECT_EQ(block->getPosition(),
+                          engine::Vec2(static_cast<float>(81 + 54 * x), static_cast<float>(189 - 54 * y)));
                 EXPECT_NE(std::find(before.begin(), before.end(), block), before.end());
             }
         }

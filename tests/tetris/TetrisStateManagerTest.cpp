@@ -1,13 +1,12 @@
 #include "tetris/TetrisStateManager.h"
 
-#include "classic/ClassicNodeFixture.h"
-
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
 #include "engine/testing/LogCapture.h"
 
 #include "framework/scene/NodeTemplates.h"
 
+#include "classic/ClassicNodeFixture.h"
 #include "classic/LevelManager.h"
 #include "classic/detail/MsgPack.h"
 #include "social/AccountStore.h"

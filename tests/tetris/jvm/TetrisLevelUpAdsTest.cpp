@@ -1,13 +1,13 @@
 // The level-up popup's ads through the real natives and the scripted Java side: which interstitial a claim
 // asks for, and the rewarded video's payout arriving from the Java side.
-#include "classic/ClassicNodeFixture.h"
+#include "support/JavaSide.h"
 
 #include "engine/render/SpriteFrameCache.h"
 
 #include "framework/scene/NodeTemplates.h"
 
+#include "classic/ClassicNodeFixture.h"
 #include "economy/CoinManager.h"
-#include "support/JavaSide.h"
 #include "tetris/TetrisLevelManager.h"
 #include "tetris/TetrisLevelUpAnimation.h"
 
