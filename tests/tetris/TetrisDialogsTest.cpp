@@ -3,6 +3,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/text/Label.h"
 
@@ -297,7 +299,13 @@ TEST_F(TetrisDoneDialogTest, TheCelebrationPlaysAtEveryEndEvenAtScoreZero) {
         EXPECT_TRUE(byId(dialog, "spine_plant")->isVisible());
         EXPECT_TRUE(byId(dialog, "spine_banner")->isVisible());
         // The speakers' start ends in the looping stop on track 2.
-        harness.advance(3.0f);
+        harness.advance(5.0f);
+        for (const tessera::SpineAnimation* speaker : {left, right}) {
+            const auto* entry = speaker->getSkeletonNode()->getCurrent(2);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->getAnimation()->getName(), "done_spaker_stop");
+            EXPECT_TRUE(entry->getLoop());
+        }
         dialog->removeFromParent();
     }
 }
@@ -306,6 +314,16 @@ TEST_F(TetrisDoneDialogTest, ADoneSkeletonStartsThenLoopsItsStop) {
     tessera::SpineAnimation* spine = TetrisDoneDialog::createDoneSpine(scene.get(), "normal");
     ASSERT_NE(spine, nullptr);
     EXPECT_EQ(spine->getParent(), scene.get());
+    const auto playing = [spine](int track) -> std::string {
+        const auto* entry = spine->getSkeletonNode()->getCurrent(track);
+        return entry != nullptr && entry->getAnimation() != nullptr
+                   ? entry->getAnimation()->getName() + (entry->getLoop() ? " looping" : "")
+                   : "";
+    };
+    EXPECT_EQ(playing(1), "done_normal_start");
+    EXPECT_EQ(playing(2), "");
+    harness.advance(5.0f);
+    EXPECT_EQ(playing(2), "done_normal_stop looping");
     EXPECT_EQ(TetrisDoneDialog::createDoneSpine(scene.get(), "nothing"), nullptr);
 }
 
