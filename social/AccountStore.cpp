@@ -26,6 +26,7 @@
 #include "shell/Settings.h"
 #include "social/detail/AccountStoreTesting.h"
 #include "tangram/TangramUserData.h"
+#include "tetris/TetrisStateManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -537,6 +538,7 @@ void AccountStore::clearData() {
     StateManager::shared()->clearData();
     DailyTaskManager::shared()->clearData();
     TangramUserData::shared()->clearData();
+    TetrisStateManager::shared()->clearData();
     // The language setting went with the settings.
     tessera::reloadStrings();
 }
