@@ -35,6 +35,8 @@ struct CountingListener final : AccountListener {
 /// account store has answered.
 class AccountDialogsTest : public settingstest::SettingsTest {
 protected:
+    using SettingsTest::SettingsTest;
+
     void SetUp() override {
         SettingsTest::SetUp();
         tessera::kRequestTimeoutSeconds = 15;
