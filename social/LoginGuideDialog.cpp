@@ -74,9 +74,8 @@ bool LoginGuideDialog::isReady() {
         return false;
     }
     const int level = LevelManager::shared()->curLevel;
-    const bool due = level > levels.back() ||
-                     (count >= 0 && static_cast<size_t>(count) < levels.size() &&
-                      level >= levels[static_cast<size_t>(count)]);
+    const bool due = level > levels.back() || (count >= 0 && static_cast<size_t>(count) < levels.size() &&
+                                               level >= levels[static_cast<size_t>(count)]);
     if (!due) {
         return false;
     }

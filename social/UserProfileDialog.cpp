@@ -62,8 +62,8 @@ void UserProfileDialog::makeContent() {
     m_accountAvatar = account.avatar;
     selectedAvatar = account.avatar;
 
-    content = social::detail::makeSkinnedLayout(kWho, "layout/leaderboard/user_profile_dialog.xml",
-                                                nlohmann::json::object());
+    content =
+        social::detail::makeSkinnedLayout(kWho, "layout/leaderboard/user_profile_dialog.xml", nlohmann::json::object());
     if (content == nullptr) {
         return;
     }
@@ -202,21 +202,20 @@ void UserProfileDialog::confirm() {
 void UserProfileDialog::updateAccount() {
     LoadingLayer::show();
     std::weak_ptr<bool> alive = m_alive;
-    AccountStore::shared()->updateAccount(selectedAvatar, nameField != nullptr ? nameField->getText() : "",
-                                          [this, alive](bool ok) {
-                                              // Gone with its scene: no toast, no result.
-                                              if (alive.expired() || !isRunning()) {
-                                                  return;
-                                              }
-                                              LoadingLayer::dismiss();
-                                              if (ok) {
-                                                  notifyCallback(1);
-                                                  dismiss();
-                                              } else {
-                                                  tessera::Toast::show(tessera::L_STR("failed to modify profile"),
-                                                                       {0, 0});
-                                              }
-                                          });
+    AccountStore::shared()->updateAccount(
+        selectedAvatar, nameField != nullptr ? nameField->getText() : "", [this, alive](bool ok) {
+            // Gone with its scene: no toast, no result.
+            if (alive.expired() || !isRunning()) {
+                return;
+            }
+            LoadingLayer::dismiss();
+            if (ok) {
+                notifyCallback(1);
+                dismiss();
+            } else {
+                tessera::Toast::show(tessera::L_STR("failed to modify profile"), {0, 0});
+            }
+        });
 }
 
 void UserProfileDialog::editBoxEditingDidBegin(engine::ui::EditBox* /*editBox*/) {

@@ -57,10 +57,12 @@ TEST_F(AccountScenarioTest, SignInFromSettingsSignOutThenTheRewardAndARelaunch) 
     ASSERT_EQ(pathsOf(*server), std::vector<std::string>{"/api/user/register"});
 
     server->setReply("/api/user/bindGoogle", LoopbackReply::make(200, "{}"));
-    server->setReply("/api/accountData",
-                     LoopbackReply::make(200, json{{"data", {{"record", {{"2024-04-30", 900}}},
-                                                             {"level", {{"cur_level", 12}, {"cur_level_score", 30}}}}}}
-                                                  .dump()));
+    server->setReply(
+        "/api/accountData",
+        LoopbackReply::make(
+            200,
+            json{{"data", {{"record", {{"2024-04-30", 900}}}, {"level", {{"cur_level", 12}, {"cur_level_score", 30}}}}}}
+                .dump()));
     server->setReply("/api/accountData/force", LoopbackReply::make(200, "{}"));
     JavaSide::set("signIn.google", {{"uid", "g-1"}, {"token", "id-token-1"}});
 
@@ -71,9 +73,8 @@ TEST_F(AccountScenarioTest, SignInFromSettingsSignOutThenTheRewardAndARelaunch) 
     const int before = listener.calls;
     tap(dialogsOf<SignInDialog>().front(), "btn_sign_google");
     waitForAnswer(before);
-    ASSERT_NO_FATAL_FAILURE(runUntil([&] {
-        return AccountDialogsTest::contains(pathsOf(*server), "/api/accountData/force");
-    }));
+    ASSERT_NO_FATAL_FAILURE(
+        runUntil([&] { return AccountDialogsTest::contains(pathsOf(*server), "/api/accountData/force"); }));
     EXPECT_EQ(pathsOf(*server), (std::vector<std::string>{"/api/user/register", "/api/user/bindGoogle",
                                                           "/api/accountData", "/api/accountData/force"}));
     EXPECT_EQ(StateManager::shared()->getBestOfAll(), 900);
@@ -113,9 +114,10 @@ TEST_F(AccountScenarioTest, SignInFromSettingsSignOutThenTheRewardAndARelaunch) 
     EXPECT_FALSE(Settings::getBool(Settings::kFirstFBLike, true));
 
     const size_t requestsBefore = server->requests().size();
-    EXPECT_EQ(testsupport::runThisBinary("AccountRelaunch.*", {{kRelaunchDir, engine::FileUtils::shared().getWritablePath()},
-                                                               {"TESSERA_RELAUNCH_API", kBaseUrl}}),
-              0);
+    EXPECT_EQ(
+        testsupport::runThisBinary("AccountRelaunch.*", {{kRelaunchDir, engine::FileUtils::shared().getWritablePath()},
+                                                         {"TESSERA_RELAUNCH_API", kBaseUrl}}),
+        0);
     EXPECT_EQ(server->requests().size(), requestsBefore) << "no registration for the stored token";
 }
 

@@ -46,8 +46,8 @@ TEST_F(SignDialogsTest, TheSignInRoadEndsInTheNoticeThatMatchesTheAnswer) {
          [](engine::testing::LoopbackServer& s) { s.setReply("/api/user/bindGoogle", LoopbackReply::make(200, "{}")); },
          Success, "tok-guest"},
         {"server error", "btn_sign_google",
-         [](engine::testing::LoopbackServer& s) { s.setReply("/api/user/bindGoogle", LoopbackReply::make(500, "")); }, Error,
-         "tok-guest"},
+         [](engine::testing::LoopbackServer& s) { s.setReply("/api/user/bindGoogle", LoopbackReply::make(500, "")); },
+         Error, "tok-guest"},
         {"no answer in time", "btn_sign_google",
          [](engine::testing::LoopbackServer& s) {
              tessera::kRequestTimeoutSeconds = 0.5;
@@ -55,7 +55,9 @@ TEST_F(SignDialogsTest, TheSignInRoadEndsInTheNoticeThatMatchesTheAnswer) {
          },
          Error, "tok-guest"},
         {"reply not JSON", "btn_sign_google",
-         [](engine::testing::LoopbackServer& s) { s.setReply("/api/user/bindGoogle", LoopbackReply::make(200, "{not json")); },
+         [](engine::testing::LoopbackServer& s) {
+             s.setReply("/api/user/bindGoogle", LoopbackReply::make(200, "{not json"));
+         },
          Error, "tok-guest"},
         {"connection refused", "btn_sign_google",
          [](engine::testing::LoopbackServer&) {
@@ -68,8 +70,10 @@ TEST_F(SignDialogsTest, TheSignInRoadEndsInTheNoticeThatMatchesTheAnswer) {
          },
          Error, "tok-guest"},
         {"Facebook without a uid", "btn_sign_fb",
-         [](engine::testing::LoopbackServer&) { JavaSide::set("signIn.facebook", {{"uid", ""}, {"token", "fb-token"}}); }, Error,
-         "tok-guest"},
+         [](engine::testing::LoopbackServer&) {
+             JavaSide::set("signIn.facebook", {{"uid", ""}, {"token", "fb-token"}});
+         },
+         Error, "tok-guest"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -211,9 +215,10 @@ TEST_F(SignDialogsTest, TheSuccessNoticeRebuildsAStatefulPageAndKeepsAnyOther) {
     for (const Page page : {Stateful, Plain, Failing}) {
         SCOPED_TRACE(page);
         RebuiltPage::failNext = false;
-        engine::Scene* running = page == Plain ? engine::Scene::create()
-                                               : static_cast<engine::Scene*>(tessera::create<RebuiltPage>(
-                                                     static_cast<tessera::SceneState*>(nullptr)));
+        engine::Scene* running =
+            page == Plain
+                ? engine::Scene::create()
+                : static_cast<engine::Scene*>(tessera::create<RebuiltPage>(static_cast<tessera::SceneState*>(nullptr)));
         harness.runScene(running);
         harness.step();
         RebuiltPage::failNext = page == Failing;

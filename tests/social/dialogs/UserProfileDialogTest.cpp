@@ -1,3 +1,5 @@
+#include "social/UserProfileDialog.h"
+
 #include "AccountDialogsFixture.h"
 
 #include "engine/scene/Director.h"
@@ -11,7 +13,6 @@
 
 #include "shell/LoadingLayer.h"
 #include "social/PrefabAvatar.h"
-#include "social/UserProfileDialog.h"
 
 #include <functional>
 
@@ -163,7 +164,8 @@ TEST_F(UserProfileDialogTest, TheNameFieldChecksEmptinessAndKeepsFortyCharacters
         bool sent;
         std::string sentName;
     };
-    const std::string longName = std::string(35, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    const std::string longName =
+        std::string(35, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
     const Case kCases[] = {
         {"empty", "", false, ""},
         {"spaces", "   ", true, "   "},
@@ -202,8 +204,11 @@ TEST_F(UserProfileDialogTest, EditingTakesTheCompactLayoutAndGivesItBack) {
         const engine::Node* confirm = tessera::findChildById<engine::Node>(dialog, "btn_confirm");
         EXPECT_NEAR(confirm->getPositionY() - confirm->getAnchorPoint().y * confirm->getContentSize().height,
                     confirmBottom, 0.01f);
-        for (const auto& [id, margin] : {std::pair<const char*, float>{"btn_close", 14}, {"label_name", 134},
-                                         {"bg_input", 195}, {"edit_name", 200}, {"label_avatar", 282}}) {
+        for (const auto& [id, margin] : {std::pair<const char*, float>{"btn_close", 14},
+                                         {"label_name", 134},
+                                         {"bg_input", 195},
+                                         {"edit_name", 200},
+                                         {"label_avatar", 282}}) {
             SCOPED_TRACE(id);
             const engine::Node* n = tessera::findChildById<engine::Node>(dialog, id);
             ASSERT_NE(n, nullptr);
