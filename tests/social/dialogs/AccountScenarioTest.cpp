@@ -40,6 +40,12 @@ protected:
             GTEST_SKIP() << "runs in a CTest entry of its own";
         }
         AccountDialogsTest::SetUp();
+        m_started = true;
+    }
+    void TearDown() override {
+        if (m_started) {
+            AccountDialogsTest::TearDown();
+        }
     }
 
     /// Stands for the splash scene, which is not built: it makes sure there is a registered account.
@@ -48,6 +54,8 @@ protected:
         AccountStore::shared()->signInAnonymously([&](bool) { ++calls; });
         runUntil([&] { return calls > 0; });
     }
+
+    bool m_started = false;
 };
 
 TEST_F(AccountScenarioTest, SignInFromSettingsSignOutThenTheRewardAndARelaunch) {
