@@ -150,7 +150,11 @@ TEST_F(SignDialogsTest, AFailedRegistrationLeavesTheSignInDialogOpenAndAClosedOn
     auto* dialog = openDialog<SignInDialog>();
     ASSERT_NE(dialog, nullptr);
     tap(dialog, "btn_sign_google");
-    runUntil([&] { return !server->requests().empty(); });
+    // The failure calls no listener: wait until the loading layer has gone with it.
+    for (int i = 0; i < 500 && (server->requests().empty() || overlayShown()); ++i) {
+        engine::testing::runMainThreadUntil([] { return false; }, 0.02);
+        harness.step();
+    }
     harness.advance(1.0f);
     EXPECT_TRUE(showing<SignInDialog>());
     EXPECT_FALSE(showing<SignErrorDialog>());
