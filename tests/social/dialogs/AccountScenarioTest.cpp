@@ -5,6 +5,7 @@
 #include "AccountDialogsFixture.h"
 #include "tests/support/Relaunch.h"
 
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
@@ -18,6 +19,9 @@
 #include "social/SignSuccessDialog.h"
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,40 +111,74 @@ TEST_F(AccountScenarioTest, SignInFromSettingsSignOutThenTheRewardAndARelaunch) 
     registerAtStart();
     EXPECT_EQ(AccountStore::shared()->getToken(), "tok-second") << "registered anew";
 
-    // The social reward, claimed once.
-    const int coins = CoinManager::shared()->getCount(kCoins);
+    // The social reward offered, and the game killed before the claim.
     auto* like = tessera::show<FacebookLikeDialog>(false);
     ASSERT_NE(like, nullptr);
     settle();
     tap(like, "btn_like");
     settle();
     ASSERT_EQ(dialogsOf<SNSRewardDialog>().size(), 1u);
-    tap(dialogsOf<SNSRewardDialog>().front(), "btn_claim");
-    settle();
-    harness.advance(2.0f);
-    EXPECT_EQ(CoinManager::shared()->getCount(kCoins), coins + 50);
-    EXPECT_FALSE(Settings::getBool(Settings::kFirstFBLike, true));
+    EXPECT_TRUE(Settings::getBool(Settings::kFirstFBLike, true)) << "nothing spent before the claim";
 
     const size_t requestsBefore = server->requests().size();
-    EXPECT_EQ(
-        testsupport::runThisBinary("AccountRelaunch.*", {{kRelaunchDir, engine::FileUtils::shared().getWritablePath()},
-                                                         {"TESSERA_RELAUNCH_API", kBaseUrl}}),
-        0);
+    const std::vector<std::pair<std::string, std::string>> relaunch = {
+        {kRelaunchDir, engine::FileUtils::shared().getWritablePath()}, {"TESSERA_RELAUNCH_API", kBaseUrl}};
+    EXPECT_EQ(testsupport::runThisBinary("AccountRelaunch.TheRewardStillDueIsClaimedOnce", relaunch), 0);
+    EXPECT_EQ(testsupport::runThisBinary("AccountRelaunch.TheStoredAccountIsKept*", relaunch), 0);
     EXPECT_EQ(server->requests().size(), requestsBefore) << "no registration for the stored token";
 }
 
-// The second process: the same folder, a fresh library.
-TEST(AccountRelaunch, TheStoredAccountIsKeptAndTheClaimedRewardIsNotOfferedAgain) {
+/// A later process: the same folder, a fresh library. Null (skipped) outside the scenario.
+std::unique_ptr<engine::testing::Harness> relaunchGame() {
     const char* dir = std::getenv(kRelaunchDir);
     if (dir == nullptr) {
-        GTEST_SKIP() << "the second process of AccountScenarioTest";
+        return nullptr;
     }
-    engine::testing::Harness harness({750, 1334});
+    auto harness = std::make_unique<engine::testing::Harness>(engine::Size(750, 1334));
     engine::FileUtils::shared().setWritablePath(dir);
     engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/", TESSERA_BUILD_RESOURCE_DIR "/"});
     kBaseUrl = std::getenv("TESSERA_RELAUNCH_API");
     tessera::loadStrings();
-    harness.runScene(engine::Scene::create());
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
+    harness->runScene(engine::Scene::create());
+    return harness;
+}
+
+/// Taps the like button of a fresh Facebook dialog; the reward dialog it opened, or null.
+SNSRewardDialog* likeOnce(engine::testing::Harness& harness) {
+    auto* like = tessera::show<FacebookLikeDialog>(false);
+    EXPECT_NE(like, nullptr);
+    harness.advance(1.0f);
+    harness.tapNode(tessera::findChildById<engine::Node>(like, "btn_like"));
+    harness.advance(1.0f);
+    for (engine::Node* child : engine::Director::shared()->getRunningScene()->getChildren()) {
+        if (auto* reward = dynamic_cast<SNSRewardDialog*>(child)) {
+            return reward;
+        }
+    }
+    return nullptr;
+}
+
+TEST(AccountRelaunch, TheRewardStillDueIsClaimedOnce) {
+    std::unique_ptr<engine::testing::Harness> harness = relaunchGame();
+    if (harness == nullptr) {
+        GTEST_SKIP() << "a later process of AccountScenarioTest";
+    }
+    EXPECT_TRUE(Settings::getBool(Settings::kFirstFBLike, true)) << "the kill before the claim spent nothing";
+    const int coins = CoinManager::shared()->getCount(kCoins);
+    SNSRewardDialog* reward = likeOnce(*harness);
+    ASSERT_NE(reward, nullptr) << "offered again";
+    harness->tapNode(tessera::findChildById<engine::Node>(reward, "btn_claim"));
+    harness->advance(3.0f);
+    EXPECT_EQ(CoinManager::shared()->getCount(kCoins), coins + 50);
+    EXPECT_FALSE(Settings::getBool(Settings::kFirstFBLike, true));
+}
+
+TEST(AccountRelaunch, TheStoredAccountIsKeptAndTheClaimedRewardIsNotOfferedAgain) {
+    std::unique_ptr<engine::testing::Harness> harness = relaunchGame();
+    if (harness == nullptr) {
+        GTEST_SKIP() << "a later process of AccountScenarioTest";
+    }
     EXPECT_EQ(AccountStore::shared()->getToken(), "tok-second");
     int calls = 0;
     bool ok = false;
@@ -151,16 +189,7 @@ TEST(AccountRelaunch, TheStoredAccountIsKeptAndTheClaimedRewardIsNotOfferedAgain
     ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return calls > 0; }));
     EXPECT_TRUE(ok);
 
-    auto* like = tessera::show<FacebookLikeDialog>(false);
-    ASSERT_NE(like, nullptr);
-    harness.advance(1.0f);
-    harness.tapNode(tessera::findChildById<engine::Node>(like, "btn_like"));
-    harness.advance(1.0f);
-    bool offered = false;
-    for (engine::Node* child : engine::Director::shared()->getRunningScene()->getChildren()) {
-        offered = offered || dynamic_cast<SNSRewardDialog*>(child) != nullptr;
-    }
-    EXPECT_FALSE(offered);
+    EXPECT_EQ(likeOnce(*harness), nullptr);
 }
 
 } // namespace
