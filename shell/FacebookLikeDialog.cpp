@@ -59,11 +59,8 @@ void FacebookLikeDialog::like() {
     Stats::onEvent(m_automatic ? "FB_like_toast_click" : "FB_like_click");
     SNSHelper::openFacebookPage();
     if (Settings::getBool(Settings::kFirstFBLike, true)) {
-        // Spent only when the reward dialog really opened.
-        if (shell::detail::openRewardDialog(tessera::L_STR("Thanks for liking us!"))) {
-            Settings::set(Settings::kFirstFBLike, false);
-        }
-        refreshChest();
+        // The reward is spent when the player claims it, not here.
+        (void)shell::detail::openRewardDialog(tessera::L_STR("Thanks for liking us!"), Settings::kFirstFBLike);
     }
     dismiss();
 }

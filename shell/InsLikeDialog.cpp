@@ -44,10 +44,9 @@ void InsLikeDialog::refreshChest() {
 
 void InsLikeDialog::follow() {
     SNSHelper::openInstagram();
-    // A reward only while it is due, and spent only when its dialog really opened.
-    if (Settings::getBool(Settings::kFirstInsFollow, true) &&
-        shell::detail::openRewardDialog(tessera::L_STR("Thanks for following us!"))) {
-        Settings::set(Settings::kFirstInsFollow, false);
+    // A reward only while it is due; spent when the player claims it, not here.
+    if (Settings::getBool(Settings::kFirstInsFollow, true)) {
+        (void)shell::detail::openRewardDialog(tessera::L_STR("Thanks for following us!"), Settings::kFirstInsFollow);
     }
     dismiss();
 }

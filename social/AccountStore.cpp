@@ -432,7 +432,9 @@ void AccountStore::updateAccount(const std::string& avatar, const std::string& n
             // Parsed quietly: the user record may carry the token.
             const json value = json::parse(reply, nullptr, false);
             if (value.is_discarded()) {
+                // Nothing was confirmed: the caller keeps the player's input.
                 engine::logAt(engine::LogLevel::Error, "Invalid network data");
+                ok = false;
             } else if (value.is_object() && value.contains("user")) {
                 AccountInfo info = record();
                 from_json(value["user"], info);

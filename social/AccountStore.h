@@ -60,6 +60,8 @@ public:
     [[nodiscard]] std::string getToken() const;
     [[nodiscard]] bool isGuest() const;
     [[nodiscard]] bool hasName() const;
+    /// A copy of the record: a registration reply replaces the one the store holds.
+    [[nodiscard]] AccountInfo getAccount() const { return record(); }
 
     /// Makes sure there is a registered account. One registration at a time: calls made while one is under way
     /// wait for it and hear its result in call order.

@@ -5,14 +5,15 @@
 #include "social/AccountStore.h"
 
 /// Offers the sign-in buttons and waits for the account store's answer, then hands over to the success or
-/// error notice.
-///
-/// Not built in this version: init logs and fails, so show<> and create<> give null and nothing opens.
+/// error notice and closes. Listens to the store only while it is in the scene; an answer that comes after
+/// the player closed it shows nothing.
 class SignInDialog : public tessera::DialogBase, public AccountListener {
 public:
     using tessera::DialogBase::init;
-    /// False in this version.
     bool init(float delay) override;
     void makeContent() override;
     void onAccountChanged() override;
+
+    void onEnter() override;
+    void onExit() override;
 };

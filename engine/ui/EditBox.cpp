@@ -237,9 +237,11 @@ void EditBox::onPressStateChangedToDisabled() { showBackground(m_disabledBackgro
 
 void EditBox::setText(const std::string& text) {
     m_displayDirty = true;
+    // A copy first: setMaxLength passes m_text itself.
+    const std::string source = text;
     m_text.clear();
     size_t count = 0;
-    detail::forEachCodePoint(text, [this, &count](char32_t, const std::string& bytes) {
+    detail::forEachCodePoint(source, [this, &count](char32_t, const std::string& bytes) {
         if (m_maxLength <= 0 || count < static_cast<size_t>(m_maxLength)) {
             m_text += bytes;
             ++count;

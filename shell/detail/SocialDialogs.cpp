@@ -7,6 +7,7 @@
 #include "framework/layout/NodeMaker.h"
 #include "framework/scene/NodeTemplates.h"
 
+#include "shell/Settings.h"
 #include "social/SNSRewardDialog.h"
 
 namespace shell::detail {
@@ -41,8 +42,19 @@ void refreshChest(engine::Node* button, bool rewardDue) {
     chest->setVisible(true);
 }
 
-bool openRewardDialog(const std::string& thanks) {
-    return tessera::show<SNSRewardDialog>(thanks) != nullptr;
+bool openRewardDialog(const std::string& thanks, const char* flagKey) {
+    SNSRewardDialog* dialog = tessera::show<SNSRewardDialog>(thanks);
+    if (dialog == nullptr) {
+        return false;
+    }
+    // Holds only the key: the follow dialog has closed by the time the player claims.
+    const std::string key = flagKey;
+    dialog->setCallback([key](int result) {
+        if (result == 1) {
+            Settings::set(key, false);
+        }
+    });
+    return true;
 }
 
 } // namespace shell::detail

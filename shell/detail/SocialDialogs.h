@@ -13,8 +13,8 @@ namespace shell::detail {
 /// on first need; a null button does nothing.
 void refreshChest(engine::Node* button, bool rewardDue);
 
-/// Opens the social reward dialog with `thanks` on the scene the player sees; false when it could not be
-/// opened, so the caller keeps the reward due.
-bool openRewardDialog(const std::string& thanks);
+/// Opens the social reward dialog with `thanks` on the scene the player sees. The boolean setting `flagKey`
+/// (the reward still due) is cleared only when the player claims it; false when the dialog could not open.
+bool openRewardDialog(const std::string& thanks, const char* flagKey);
 
 } // namespace shell::detail

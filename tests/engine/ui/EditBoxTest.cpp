@@ -82,6 +82,12 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
     EXPECT_EQ(box->getText(), "1234");
 }
 
+TEST_F(EditBoxTest, ALimitSetAfterTheTextCutsItInsteadOfClearingIt) {
+    box->setText("Annabelle");
+    box->setMaxLength(4);
+    EXPECT_EQ(box->getText(), "Anna");
+}
+
 TEST_F(EditBoxTest, TouchOutsideEndsEditingAndSetTextReportsNothing) {
     box->openKeyboard();
     box->setText("code");

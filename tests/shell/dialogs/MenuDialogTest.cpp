@@ -307,10 +307,13 @@ TEST_F(MenuDialogTest, TheSignRowSpeaksToGuestsAndSignedInPlayersApart) {
         const char* second;
         const char* icon;
         const char* event;
+        const char* dialogShown;
     };
     const Case kCases[] = {
-        {false, "Sign in", "Save your records", "settings/icon_enter.png", "Setting_sign_in_click"},
-        {true, "Signed in", "Your records are saved", "sign/icon_sign_out.png", "Setting_sign_out_click"},
+        {false, "Sign in", "Save your records", "settings/icon_enter.png", "Setting_sign_in_click",
+         "Sign_in_page_show"},
+        {true, "Signed in", "Your records are saved", "sign/icon_sign_out.png", "Setting_sign_out_click",
+         "Sign_out_page_show"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.event);
@@ -322,7 +325,7 @@ TEST_F(MenuDialogTest, TheSignRowSpeaksToGuestsAndSignedInPlayersApart) {
         events();
         tap(menu, "btn_sign");
         settle();
-        EXPECT_EQ(events(), std::vector<std::string>{c.event});
+        EXPECT_EQ(events(), (std::vector<std::string>{c.event, c.dialogShown}));
         EXPECT_EQ(menu->getParent(), nullptr) << "the menu closes";
         EXPECT_TRUE(results.empty());
     }

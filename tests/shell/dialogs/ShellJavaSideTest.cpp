@@ -13,6 +13,7 @@
 #include "shell/InsLikeDialog.h"
 #include "shell/TermsConfirmDialog.h"
 #include "social/SNSHelper.h"
+#include "social/SNSRewardDialog.h"
 
 #include <string>
 #include <vector>
@@ -102,14 +103,24 @@ TEST_F(ShellJavaSideTest, FollowDialogsOpenTheirPageAndTheRewardOnlyWhileItIsDue
         }
         (void)takeCalls();
 
-        engine::testing::LogCapture log;
         tap(dialog, c.tap);
         settle();
-        EXPECT_EQ(takeCalls(), c.calls);
-        EXPECT_EQ(log.contains("SNSRewardDialog"), c.rewardAsked);
-        // Without a reward dialog in this build the reward stays due; closing never spends it.
+        Calls expected = c.calls;
+        if (c.rewardAsked) {
+            expected.push_back("event Gift_Ins_like_show");
+        }
+        EXPECT_EQ(takeCalls(), expected);
+        SNSRewardDialog* reward = nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            reward = reward != nullptr ? reward : dynamic_cast<SNSRewardDialog*>(child);
+        }
+        EXPECT_EQ(reward != nullptr, c.rewardAsked);
+        // Opening the reward spends nothing: only its claim does, and closing never does.
         EXPECT_EQ(Settings::getBool(flag, !c.due), c.due);
         EXPECT_EQ(dialog->getParent(), nullptr);
+        if (reward != nullptr) {
+            reward->removeFromParent();
+        }
     }
 }
 

@@ -241,10 +241,13 @@ TEST_F(SettingsTest, TheSignRowSpeaksToGuestsAndSignedInPlayersApart) {
         const char* second;
         const char* icon;
         const char* event;
+        const char* dialogShown;
     };
     const Case kCases[] = {
-        {false, "Sign in", "Save your records", "settings/icon_enter.png", "Setting_sign_in_click"},
-        {true, "Signed in", "Your records are saved", "sign/icon_sign_out.png", "Setting_sign_out_click"},
+        {false, "Sign in", "Save your records", "settings/icon_enter.png", "Setting_sign_in_click",
+         "Sign_in_page_show"},
+        {true, "Signed in", "Your records are saved", "sign/icon_sign_out.png", "Setting_sign_out_click",
+         "Sign_out_page_show"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.event);
@@ -257,7 +260,7 @@ TEST_F(SettingsTest, TheSignRowSpeaksToGuestsAndSignedInPlayersApart) {
         EXPECT_TRUE(shows(node<engine::Sprite>(screen, "icon_sign"), c.icon));
         JavaSide::takeCalls();
         tapRowAndWait(screen, "btn_sign");
-        EXPECT_EQ(eventNames(JavaSide::takeCalls()), std::vector<std::string>{c.event});
+        EXPECT_EQ(eventNames(JavaSide::takeCalls()), (std::vector<std::string>{c.event, c.dialogShown}));
         AccountStore::shared()->signOut();
     }
 }

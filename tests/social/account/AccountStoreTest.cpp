@@ -350,7 +350,7 @@ TEST_F(AccountTest, UpdateSendsOnlyWhatChangedAndTakesTheReply) {
     Result bad;
     AccountStore::shared()->updateAccount("c.png", "", bad.callback());
     runUntil([&] { return bad.calls > 0; });
-    EXPECT_TRUE(bad.ok);
+    EXPECT_FALSE(bad.ok) << "a reply that confirms nothing is no success";
     EXPECT_TRUE(m_log.contains("Invalid network data"));
     EXPECT_EQ(storedRecord()["avatar"], "b.png");
 }
