@@ -52,7 +52,7 @@ protected:
         }
     }
 
-    /// Stands for the splash scene, which is not built: it makes sure there is a registered account.
+    /// Stands for the splash of the first launch: it makes sure there is a registered account.
     void registerAtStart() {
         int calls = 0;
         AccountStore::shared()->signInAnonymously([&](bool) { ++calls; });
@@ -102,16 +102,17 @@ TEST_F(AccountScenarioTest, SignInFromSettingsSignOutThenTheRewardAndARelaunch) 
     tapRowAndWait(rebuilt, "btn_sign");
     ASSERT_EQ(dialogsOf<SignOutDialog>().size(), 1u);
     JavaSide::takeCalls();
+    server->setReply("/api/user/register",
+                     LoopbackReply::make(200, json{{"token", "tok-second"}, {"id", 9}, {"name", "Bo"}}.dump()));
     tap(dialogsOf<SignOutDialog>().front(), "btn_sign_out");
     settle();
     EXPECT_TRUE(AccountDialogsTest::contains(callNames(JavaSide::takeCalls()), "signOutGoogle"));
-    EXPECT_TRUE(AccountStore::shared()->getToken().empty());
-    server->setReply("/api/user/register",
-                     LoopbackReply::make(200, json{{"token", "tok-second"}, {"id", 9}, {"name", "Bo"}}.dump()));
-    registerAtStart();
-    EXPECT_EQ(AccountStore::shared()->getToken(), "tok-second") << "registered anew";
+    ASSERT_NO_FATAL_FAILURE(runUntil([] { return AccountStore::shared()->getToken() == "tok-second"; }))
+        << "the restart's splash registered anew";
 
-    // The social reward offered, and the game killed before the claim.
+    // The social reward offered over a quiet screen, and the game killed before the claim.
+    home = harness.runScene(tessera::create<settingstest::StandInHome>(static_cast<tessera::SceneState*>(nullptr)));
+    settle();
     auto* like = tessera::show<FacebookLikeDialog>(false);
     ASSERT_NE(like, nullptr);
     settle();
