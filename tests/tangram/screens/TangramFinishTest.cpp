@@ -10,6 +10,7 @@
 #include "framework/widgets/FlatButton.h"
 
 #include "shell/BackConfirmDialog.h"
+#include "shell/HomeScene.h"
 #include "shell/Sounds.h"
 #include "tangram/BigPuzzleWidget.h"
 #include "tangram/ChallengeMenuDialog.h"
@@ -183,13 +184,12 @@ TEST_F(TangramFinishTest, AnEmptyStackFallsBackToThePicturesThenHomeAndSaysSo) {
     (void)tessera::SceneStack::globalStack.popToRoot();
     engine::testing::LogCapture log;
     game->backToBigPicture();
-    play(1);
+    play(2);
     EXPECT_TRUE(log.contains("the scene stack is empty"));
     EXPECT_TRUE(log.contains("picture scene"));
-    EXPECT_TRUE(log.contains("home scene"));
-    // Neither is built yet: the puzzle stays, still playable.
-    EXPECT_EQ(TangramGameScene::getCurrent(), game);
-    EXPECT_FALSE(game->isGameOver());
+    EXPECT_TRUE(log.contains("going home"));
+    // The picture scene is not built yet: home is where the puzzle leads.
+    EXPECT_NE(dynamic_cast<HomeScene*>(engine::Director::shared()->getRunningScene()), nullptr);
 }
 
 TEST_F(TangramFinishTest, TheRestartButtonSendsBoardPiecesHomeAndReportsIt) {
