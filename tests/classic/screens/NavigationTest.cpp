@@ -20,6 +20,7 @@
 #include "classic/Shape.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/ChristmasDialog.h"
+#include "shell/HomeScene.h"
 #include "shell/MenuDialog.h"
 #include "shell/MoreGameDialog.h"
 
@@ -172,7 +173,9 @@ TEST_F(NavigationTest, HomeSavesTheGameUnlessItIsOver) {
         std::filesystem::remove(statePath());
         chooseInMenu(game, "btn_home");
         settle();
+        harness.advance(2.0f);
         EXPECT_EQ(std::filesystem::exists(statePath()), c.saved);
+        EXPECT_EQ(dynamic_cast<HomeScene*>(running()) != nullptr, c.saved) << "home through its transition";
         if (c.saved) {
             EXPECT_EQ(savedFile().value("csc", 0), 150);
         }
@@ -273,6 +276,8 @@ TEST_F(NavigationTest, ASecondBackClosesTheConfirmationAndConfirmingSaves) {
     harness.advance(1.0f);
     ASSERT_TRUE(confirm(game, "Back Home?"));
     EXPECT_EQ(savedFile().value("csc", 0), 160);
+    harness.advance(2.0f);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 }
 
 TEST_F(NavigationTest, TheFirstGameEntersTheBoardAndShowsTheFinger) {
