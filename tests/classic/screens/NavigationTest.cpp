@@ -17,6 +17,7 @@
 #include "classic/Drawer.h"
 #include "classic/LevelManager.h"
 #include "classic/RecordsDialog.h"
+#include "classic/RedDot.h"
 #include "classic/Shape.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/ChristmasDialog.h"
@@ -193,6 +194,18 @@ TEST_F(NavigationTest, LeaderboardSendsItsEventFromTheGame) {
     const json* click = findEvent(events, "leaderboard_click");
     ASSERT_NE(click, nullptr) << events.dump();
     EXPECT_EQ(click->at(1), (json{{"from", 2}}));
+}
+
+TEST_F(NavigationTest, EachMenuResultRefreshesTheMenusRedDot) {
+    // An unseen skin marks the menu; the dot taken off by hand comes back only through the refresh.
+    SkinManager::shared()->unlockSkin(SkinManager::shared()->getSkinById(1));
+    GameScene* game = enterGame();
+    ASSERT_NE(game, nullptr);
+    engine::Node* menuButton = node(game, "btn_menu");
+    ASSERT_NE(node(menuButton, "_redDot"), nullptr);
+    removeRedDotFromNode(menuButton);
+    chooseInMenu(game, "btn_rank");
+    EXPECT_NE(node(menuButton, "_redDot"), nullptr);
 }
 
 TEST_F(NavigationTest, TheRecordsButtonOpensTheRecords) {
