@@ -7,6 +7,7 @@
 #include "framework/widgets/FlatButton.h"
 
 #include "classic/LevelManager.h"
+#include "classic/RecordsDialog.h"
 #include "economy/ShopDialog.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/FacebookLikeDialog.h"
@@ -195,7 +196,8 @@ TEST_F(HomeTest, ButtonsOpenTheirPagesThenReport) {
         {"btn_more_game", [this] { return openCount<MoreGameDialog>() == 1; },
          json::array({json::array({"More_game_show"})})},
         {"btn_rank", [] { return true; }, json::array({json::array({"leaderboard_click", json{{"from", 1}}})})},
-        {"btn_record", [] { return true; }, json::array({json::array({"Home_records_click"})})},
+        {"btn_record", [this] { return openCount<RecordsDialog>() == 1; },
+         json::array({json::array({"Home_records_click"})})},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.id);
