@@ -1,0 +1,215 @@
+#include "LaunchFixture.h"
+#include "support/Relaunch.h"
+
+#include "engine/text/Label.h"
+#include "engine/ui/ListView.h"
+
+#include "framework/scene/DialogBase.h"
+#include "framework/scene/NodeTemplates.h"
+#include "framework/scene/SceneStack.h"
+
+#include "classic/GameScene.h"
+#include "shell/BackConfirmDialog.h"
+#include "shell/FacebookLikeDialog.h"
+#include "shell/GameApplication.h"
+#include "shell/HomeScene.h"
+#include "shell/Settings.h"
+#include "shell/SettingsScene.h"
+
+#include <cstdlib>
+#include <string>
+
+// The whole launch as a player lives it: launch, splash, classic, home, settings and back, background and
+// foreground, then the same folder launched again the same day and the next day. Each run is its own process.
+
+namespace launchtest {
+namespace {
+
+using nlohmann::json;
+using testing_jni::JavaSide;
+
+class ScenarioTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        JavaSide::set("openAd", true);
+    }
+
+    [[nodiscard]] static int run() {
+        const char* value = std::getenv("SCENARIO_RUN");
+        return value != nullptr ? std::atoi(value) : 0;
+    }
+
+    template <typename T> static std::vector<T*> dialogsOf() {
+        std::vector<T*> found;
+        if (engine::Scene* scene = engine::Director::shared()->getRunningScene()) {
+            for (engine::Node* child : scene->getChildren()) {
+                if (auto* dialog = dynamic_cast<T*>(child)) {
+                    found.push_back(dialog);
+                }
+            }
+        }
+        return found;
+    }
+
+    void tap(const engine::Node* root, const std::string& id) {
+        const engine::Node* target = tessera::findChildById<engine::Node>(root, id);
+        ASSERT_NE(target, nullptr) << "no node '" << id << "'";
+        m_harness.tapNode(target);
+        for (int i = 0; i < 3; ++i) {
+            frame();
+        }
+    }
+
+    void play(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            frame();
+        }
+    }
+
+    /// Launch and splash up to the classic game, with its launch tasks' dialogs closed by their own buttons.
+    GameScene* launchToClassic() {
+        EXPECT_TRUE(m_harness.launch(*GameApplication::get()));
+        EXPECT_TRUE(framesUntil([] { return running<GameScene>() != nullptr; }, 4.0f));
+        play(3.0f);
+        for (tessera::DialogBase* dialog : dialogsOf<tessera::DialogBase>()) {
+            // The daily gift is collected with its one button; others close with theirs.
+            for (const char* close : {"btn_ok", "btn_close", "btn_cancel"}) {
+                if (tessera::findChildById<engine::Node>(dialog, close) != nullptr) {
+                    tap(dialog, close);
+                    break;
+                }
+            }
+        }
+        play(1.0f);
+        return running<GameScene>();
+    }
+
+    /// The back key, "Back Home?", yes: home after "trans/home_game".
+    HomeScene* backHome() {
+        m_harness.pressBack();
+        frame();
+        const std::vector<BackConfirmDialog*> asked = dialogsOf<BackConfirmDialog>();
+        EXPECT_EQ(asked.size(), 1u);
+        if (asked.empty()) {
+            return nullptr;
+        }
+        EXPECT_EQ(asked.front()->getLocalZOrder(), tessera::kDialogZOrder);
+        auto* message = tessera::findChildById<engine::Label>(asked.front(), "label_back");
+        EXPECT_TRUE(message != nullptr && message->getString() == "Back Home?");
+        play(0.6f);
+        tap(asked.front(), "btn_yes");
+        EXPECT_TRUE(framesUntil([] { return running<HomeScene>() != nullptr; }, 3.0f));
+        return running<HomeScene>();
+    }
+};
+
+TEST_F(ScenarioTest, PlayedThrough) {
+    if (run() != 0) {
+        GTEST_SKIP() << "a run of the scenario, started by PlayedThrough";
+    }
+    engine::testing::TempDir folder;
+    for (const char* step : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("run ") + step);
+        EXPECT_EQ(testsupport::runThisBinary("ScenarioTest.Run",
+                                             {{"SCENARIO_FOLDER", folder.path()}, {"SCENARIO_RUN", step}}),
+                  0);
+    }
+}
+
+TEST_F(ScenarioTest, Run) {
+    if (run() == 0) {
+        GTEST_SKIP() << "started by PlayedThrough on its folder";
+    }
+    engine::FileUtils::shared().setWritablePath(std::getenv("SCENARIO_FOLDER"));
+    if (run() == 3) {
+        testsupport::setNow(testsupport::localTime(2024, 6, 16, 12));
+    }
+
+    if (run() == 1) {
+        SCOPED_TRACE("1. launch, splash and classic");
+        GameScene* game = launchToClassic();
+        ASSERT_NE(game, nullptr);
+        const json calls = JavaSide::takeCalls();
+        EXPECT_FALSE(callsOf(calls, {"showBannerAd"}).empty());
+        bool entered = false;
+        for (const json& event : JavaSide::eventsIn(calls)) {
+            entered = entered || event[0] == "Game_enter";
+        }
+        EXPECT_TRUE(entered);
+
+        HomeScene* home = nullptr;
+        {
+            SCOPED_TRACE("3. back home");
+            home = backHome();
+            ASSERT_NE(home, nullptr);
+            EXPECT_FALSE(callsOf(JavaSide::takeCalls(), {"hideBannerAd"}).empty());
+            EXPECT_EQ(tessera::findChildById<engine::Label>(home, "label_level")->getString(), "Level 1");
+            EXPECT_EQ(tessera::findChildById<engine::Label>(home, "label_best")->getString(), "New Season!");
+            EXPECT_FALSE(tessera::findChildById<engine::Label>(home, "label_high")->isVisible());
+        }
+        {
+            SCOPED_TRACE("4. settings and back");
+            play(1.0f);
+            tap(home, "btn_settings");
+            ASSERT_TRUE(framesUntil([] { return running<SettingsScene>() != nullptr; }, 3.0f));
+            auto* settings = running<SettingsScene>();
+            EXPECT_NE(tessera::SceneStack::globalStack.top(), nullptr) << "home is on the stack";
+            auto* list = tessera::findChildById<engine::ui::ListView>(settings, "list_view");
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(tessera::findChildById<engine::Node>(list, "btn_att"), nullptr);
+            EXPECT_EQ(tessera::findChildById<engine::Label>(settings, "label_sign_1")->getString(), "Sign in");
+            m_audio->clear();
+            tap(settings, "switch_sound");
+            EXPECT_FALSE(Settings::getBool(Settings::kSoundOn, true));
+            for (const auto& event : m_audio->events()) {
+                EXPECT_EQ(event.path.find("click"), std::string::npos) << event.path;
+            }
+            play(0.6f);
+            tap(settings, "btn_back");
+            ASSERT_TRUE(framesUntil([] { return running<HomeScene>() != nullptr; }, 3.0f));
+            EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr);
+        }
+        {
+            SCOPED_TRACE("5. background and foreground");
+            GameApplication* app = GameApplication::get();
+            const int before = Settings::getInt(Settings::kAccumulateTime, 0);
+            engine::wallclock::advanceForTesting(10 * 60 * 1000);
+            app->enterBackground();
+            EXPECT_FALSE(engine::Director::shared()->isAnimating());
+            app->enterForeground();
+            EXPECT_TRUE(engine::Director::shared()->isAnimating());
+            EXPECT_EQ(Settings::getInt(Settings::kAccumulateTime, 0), before + 600);
+        }
+        settle();
+        m_harness.runScene(engine::Scene::create());
+        return;
+    }
+
+    SCOPED_TRACE(run() == 2 ? "6. the same day again" : "6. the next day");
+    GameScene* game = launchToClassic();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(Settings::getBool(Settings::kAcceptPrivacy, false));
+    EXPECT_EQ(Settings::getInt(Settings::kLoginDays, 0), run() == 2 ? 1 : 2);
+    bool retention = false;
+    for (const json& event : JavaSide::takeEvents()) {
+        retention = retention || event[0] == "Day_1_retention";
+    }
+    EXPECT_EQ(retention, run() == 3);
+    HomeScene* home = backHome();
+    ASSERT_NE(home, nullptr);
+    play(HomeScene::kFadeSeconds + 0.5f);
+    const std::vector<FacebookLikeDialog*> invitations = dialogsOf<FacebookLikeDialog>();
+    EXPECT_EQ(invitations.size(), run() == 3 ? 1u : 0u);
+    if (!invitations.empty()) {
+        play(0.6f);
+        tap(invitations.front(), "btn_close");
+        play(1.0f);
+        EXPECT_TRUE(dialogsOf<FacebookLikeDialog>().empty());
+    }
+    settle();
+    m_harness.runScene(engine::Scene::create());
+}
+
+} // namespace
+} // namespace launchtest
