@@ -8,6 +8,7 @@
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneStack.h"
 
+#include "classic/Drawer.h"
 #include "classic/GameScene.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/FacebookLikeDialog.h"
@@ -17,6 +18,8 @@
 #include "shell/SettingsScene.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 // The whole launch as a player lives it: launch, splash, classic, home, settings and back, background and
@@ -138,6 +141,24 @@ TEST_F(ScenarioTest, Run) {
         }
         EXPECT_TRUE(entered);
 
+        {
+            SCOPED_TRACE("2. a piece from the tray onto the board");
+            ASSERT_NE(game->drawer, nullptr);
+            const engine::Vec2 slot = game->drawer->getShapeWorldPosition(0);
+            // The lifted piece rides above the finger: the finger stops under the board's middle.
+            const engine::Vec2 board(375, 620);
+            std::vector<engine::Vec2> path;
+            for (int i = 0; i <= 20; ++i) {
+                path.push_back(slot + (board - slot) * (static_cast<float>(i) / 20.0f));
+            }
+            m_harness.drag(path, 20);
+            play(2.0f);
+            settle();
+            EXPECT_GT(game->score, 0);
+            EXPECT_TRUE(std::filesystem::exists(std::string(std::getenv("SCENARIO_FOLDER")) + "/state"));
+            std::ofstream(std::string(std::getenv("SCENARIO_FOLDER")) + "/scenario_score") << game->score;
+        }
+
         HomeScene* home = nullptr;
         {
             SCOPED_TRACE("3. back home");
@@ -196,6 +217,12 @@ TEST_F(ScenarioTest, Run) {
         retention = retention || event[0] == "Day_1_retention";
     }
     EXPECT_EQ(retention, run() == 3);
+    if (run() == 2) {
+        int saved = -1;
+        std::ifstream(std::string(std::getenv("SCENARIO_FOLDER")) + "/scenario_score") >> saved;
+        EXPECT_GT(saved, 0);
+        EXPECT_EQ(game->score, saved) << "the classic game restores the first run's score";
+    }
     HomeScene* home = backHome();
     ASSERT_NE(home, nullptr);
     play(HomeScene::kFadeSeconds + 0.5f);
