@@ -7,15 +7,21 @@
 #include "framework/scene/DialogBase.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneStack.h"
+#include "framework/widgets/FlatButton.h"
 
 #include "classic/Drawer.h"
 #include "classic/GameScene.h"
+#include "classic/TutorialScene.h"
+#include "shell/AboutDialog.h"
 #include "shell/BackConfirmDialog.h"
+#include "shell/DeleteDataDialog.h"
 #include "shell/FacebookLikeDialog.h"
 #include "shell/GameApplication.h"
 #include "shell/HomeScene.h"
 #include "shell/Settings.h"
 #include "shell/SettingsScene.h"
+#include "social/AccountStore.h"
+#include "social/detail/AccountStoreTesting.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +68,22 @@ protected:
         for (int i = 0; i < 3; ++i) {
             frame();
         }
+    }
+
+    /// Scrolls the list that holds the node so its row is in view, as a player's swipe would, then taps it.
+    void tapRow(const engine::Node* root, const std::string& id) {
+        engine::Node* target = tessera::findChildById<engine::Node>(root, id);
+        ASSERT_NE(target, nullptr) << "no node '" << id << "'";
+        for (engine::Node* n = target; n != nullptr && n->getParent() != nullptr; n = n->getParent()) {
+            auto* list = dynamic_cast<engine::ui::ListView*>(n->getParent()->getParent());
+            auto* item = dynamic_cast<engine::ui::Widget*>(n);
+            if (list != nullptr && item != nullptr && list->getIndex(item) >= 0) {
+                list->jumpToItem(list->getIndex(item), {0.5f, 0.5f}, {0.5f, 0.5f});
+                break;
+            }
+        }
+        frame();
+        tap(root, id);
     }
 
     void play(float seconds) {
@@ -120,11 +142,81 @@ TEST_F(ScenarioTest, PlayedThrough) {
     }
 }
 
+// The other two scripts, each on a fresh folder: the tutorial branch (run 4) and the data deletion (run 5).
+TEST_F(ScenarioTest, TutorialAndDeletionScripts) {
+    if (run() != 0) {
+        GTEST_SKIP() << "a run of the scenario, started by the parent";
+    }
+    for (const char* script : {"4", "5"}) {
+        SCOPED_TRACE(std::string("run ") + script);
+        engine::testing::TempDir folder;
+        EXPECT_EQ(testsupport::runThisBinary("ScenarioTest.Run",
+                                             {{"SCENARIO_FOLDER", folder.path()}, {"SCENARIO_RUN", script}}),
+                  0);
+    }
+}
+
 TEST_F(ScenarioTest, Run) {
     if (run() == 0) {
         GTEST_SKIP() << "started by PlayedThrough on its folder";
     }
     engine::FileUtils::shared().setWritablePath(std::getenv("SCENARIO_FOLDER"));
+    if (run() == 4) {
+        SCOPED_TRACE("the tutorial branch");
+        JavaSide::set("intConfig.enable_tutorial", 1);
+        ASSERT_TRUE(m_harness.launch(*GameApplication::get()));
+        ASSERT_TRUE(framesUntil([] { return running<TutorialScene>() != nullptr; }, 4.0f));
+        play(2.0f);
+        TutorialScene* tutorial = running<TutorialScene>();
+        ASSERT_NE(tutorial->getSkipButton(), nullptr);
+        m_harness.tapNode(tutorial->getSkipButton());
+        ASSERT_TRUE(
+            framesUntil([] { return running<GameScene>() != nullptr && running<TutorialScene>() == nullptr; }, 4.0f));
+        EXPECT_FALSE(Settings::getBool(Settings::kFirstUse, true));
+        settle();
+        m_harness.runScene(engine::Scene::create());
+        return;
+    }
+    if (run() == 5) {
+        SCOPED_TRACE("the data deletion");
+        m_server.setReply("/api/user", engine::testing::LoopbackReply::make(200, "{}"));
+        launchToClassic();
+        AccountInfo info;
+        info.id = 7;
+        info.token = "tok-scenario";
+        info.name = "Ann";
+        info.type = AccountType::Facebook;
+        setAccountRecordForTesting(info);
+        AccountStore::shared()->saveData();
+        Settings::set(Settings::kVibrateOn, false);
+        HomeScene* home = backHome();
+        ASSERT_NE(home, nullptr);
+        play(1.0f);
+        tap(home, "btn_settings");
+        ASSERT_TRUE(framesUntil([] { return running<SettingsScene>() != nullptr; }, 3.0f));
+        SettingsScene* settings = running<SettingsScene>();
+        tapRow(settings, "btn_about");
+        play(1.0f);
+        ASSERT_EQ(dialogsOf<AboutDialog>().size(), 1u);
+        tapRow(dialogsOf<AboutDialog>().front(), "btn_delete_data");
+        play(1.0f);
+        for (int page = 0; page < 2; ++page) {
+            ASSERT_EQ(dialogsOf<DeleteDataDialog>().size(), static_cast<size_t>(page + 1));
+            tap(dialogsOf<DeleteDataDialog>().back(), "btn_yes");
+            play(1.0f);
+        }
+        ASSERT_TRUE(framesUntil([] { return running<SplashScene>() != nullptr; }, 5.0f));
+        bool deleted = false;
+        for (const auto& request : m_server.requests()) {
+            deleted = deleted || (request.method == "DELETE" && request.path == "/api/user");
+        }
+        EXPECT_TRUE(deleted);
+        EXPECT_TRUE(Settings::getBool(Settings::kVibrateOn, true)) << "the settings went with the data";
+        ASSERT_TRUE(framesUntil([] { return running<GameScene>() != nullptr; }, 5.0f));
+        settle();
+        m_harness.runScene(engine::Scene::create());
+        return;
+    }
     if (run() == 3) {
         testsupport::setNow(testsupport::localTime(2024, 6, 16, 12));
     }
