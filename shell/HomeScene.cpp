@@ -20,6 +20,7 @@
 #include "bridge/EasterEgg.h"
 #include "classic/GameScene.h"
 #include "classic/LevelManager.h"
+#include "classic/RecordsDialog.h"
 #include "classic/RedDot.h"
 #include "classic/StateManager.h"
 #include "economy/ShopDialog.h"
@@ -162,7 +163,10 @@ void HomeScene::bindButtons() {
         Stats::onEvent("Home_Ins_like_click");
     });
     bind(m_content, "btn_settings", [] { (void)tessera::pushSceneWithAnim<SettingsScene>("trans/home_to_settings"); });
-    bind(m_content, "btn_record", [] { Stats::onEvent("Home_records_click"); });
+    bind(m_content, "btn_record", [] {
+        (void)open<RecordsDialog>("the records");
+        Stats::onEvent("Home_records_click");
+    });
     bind(m_content, "btn_rank", [] {
         (void)open<LeaderboardDialog>("the leaderboard");
         Stats::onEvent("leaderboard_click", {{"from", 1}});

@@ -698,7 +698,7 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
     ASSERT_TRUE(skins.is_array() && !skins.empty());
     const nlohmann::json skinValues = skins[0].value("config", nlohmann::json::object());
     // The game loads every shared sheet at start; the fixture has only the main one.
-    for (const char* sheet : {"res/shop.plist", "res/card.plist"}) {
+    for (const char* sheet : {"res/shop.plist", "res/card.plist", "res/tangram.plist"}) {
         ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
     }
     size_t built = 0;

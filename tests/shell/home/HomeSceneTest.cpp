@@ -2,11 +2,13 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/testing/LogCapture.h"
 
 #include "framework/i18n/Localization.h"
 #include "framework/widgets/FlatButton.h"
 
 #include "classic/LevelManager.h"
+#include "classic/RecordsDialog.h"
 #include "economy/ShopDialog.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/FacebookLikeDialog.h"
@@ -14,6 +16,8 @@
 #include "shell/MoreGameDialog.h"
 #include "shell/SettingsScene.h"
 #include "social/detail/AccountStoreTesting.h"
+#include "tangram/TangramBigPuzzle.h"
+#include "tangram/TangramPuzzleData.h"
 
 #include <fstream>
 #include <functional>
@@ -195,7 +199,8 @@ TEST_F(HomeTest, ButtonsOpenTheirPagesThenReport) {
         {"btn_more_game", [this] { return openCount<MoreGameDialog>() == 1; },
          json::array({json::array({"More_game_show"})})},
         {"btn_rank", [] { return true; }, json::array({json::array({"leaderboard_click", json{{"from", 1}}})})},
-        {"btn_record", [] { return true; }, json::array({json::array({"Home_records_click"})})},
+        {"btn_record", [this] { return openCount<RecordsDialog>() == 1; },
+         json::array({json::array({"Home_records_click"})})},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.id);
@@ -279,6 +284,48 @@ TEST_F(HomeTest, BackKeyAsksToExitEachOtherRelease) {
     harness.step();
     EXPECT_EQ(eventNames(JavaSide::takeEvents()), std::vector<std::string>{"Exit_game_confirm"});
     EXPECT_TRUE(engine::Director::shared()->hasEnded());
+}
+
+} // namespace
+} // namespace hometest
+
+namespace hometest {
+namespace {
+
+TEST_F(HomeTest, FirstTangramStartNeedsAPuzzleAndAPushBeforeItCountsAsDone) {
+    LevelManager::shared()->curLevel = 10;
+    Settings::set(Settings::kFirstTangram, true);
+    TangramPuzzleStore* store = TangramPuzzleStore::shared();
+    store->resetForTesting();
+    ASSERT_TRUE(store->appendCatalogue(json{{"puzzles", {json{{"id", 1}, {"count", 1}}}}}));
+    engine::RefPtr<TangramBigPuzzleData> picture(new TangramBigPuzzleData());
+    picture->release();
+    store->getBigPuzzles().front()->setData(picture.get());
+
+    struct Case {
+        const char* name;
+        bool withPuzzle;
+        const char* logged;
+    };
+    const Case kCases[] = {{"a picture without puzzles", false, "no puzzles"},
+                           {"a tutorial that cannot start", true, "tangram tutorial"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.withPuzzle) {
+            engine::RefPtr<TangramPuzzleData> puzzle(new TangramPuzzleData());
+            puzzle->release();
+            picture->addSubPuzzle(puzzle.get());
+        }
+        buildHome();
+        engine::testing::LogCapture log;
+        tap(home, "btn_tangram");
+        harness.advance(1.5f);
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_EQ(running(), home);
+        EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr);
+        EXPECT_TRUE(Settings::getBool(Settings::kFirstTangram, false)) << "the tutorial is still owed";
+    }
+    store->resetForTesting();
 }
 
 } // namespace
