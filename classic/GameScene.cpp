@@ -293,10 +293,6 @@ void GameScene::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     onTouchEnded(touch, event);
 }
 
-void GameScene::onKeyPressed(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
-
-void GameScene::onKeyReleased(engine::KeyCode /*code*/, engine::Event* /*event*/) {}
-
 void GameScene::onNewShapeGenerated() {
     saveStatus();
 }
@@ -540,13 +536,6 @@ void GameScene::toggleRotateMode() {
         rotateButton->setIcon("game/icon_rotate", "");
     }
 }
-
-// The menu, records and more-games dialogs come with the scene's navigation.
-void GameScene::onMenuButton() {}
-
-void GameScene::onRecordsButton() {}
-
-void GameScene::onMoreGameButton() {}
 
 int GameScene::calculateScore(int cellCount, int lines, int streak) const {
     int base = cellCount;
@@ -1156,11 +1145,22 @@ void GameScene::update(float dt) {
 
 void GameScene::onEnterTransitionDidFinish() {
     tessera::StatefulScene::onEnterTransitionDidFinish();
+    onAppLaunch();
     if (drawer != nullptr) {
         drawer->updateAllShapeStatus();
     }
-    if (!isTutorial() && DailyGiftDialog::isReady()) {
-        (void)tessera::show<DailyGiftDialog>(0.0f);
+    if (isFirstGame) {
+        showNoviceAnimation();
+    }
+    if (Settings::getBool(Settings::kFirstFill, true) && Settings::getInt(Settings::kFinishCount, 0) == 0) {
+        setNoviceFinger(true);
+        Settings::set(Settings::kFirstFill, false);
+    }
+    if (!isTutorial()) {
+        if (DailyGiftDialog::isReady()) {
+            (void)tessera::show<DailyGiftDialog>(0.0f);
+        }
+        showLeaderboardNoticeIfDue();
     }
     unschedule(kGenerateShapesTimer);
     if (isFirstGame) {
@@ -1168,6 +1168,8 @@ void GameScene::onEnterTransitionDidFinish() {
     } else {
         popInShapes();
     }
+    showNotificationAuthIfNeeded([] {});
+    AdManager::shared()->showBanner();
 }
 
 void GameScene::popInShapes() {

@@ -136,6 +136,16 @@ public:
     /// Sends `name` with the 15 statistics of the running game.
     void reportStatsEvent(const std::string& name);
     void highlightHolder(bool show);
+    /// The tasks of the first classic scene of a process (cached link, update, tracking event, seasonal
+    /// dialog); later scenes skip them.
+    void onAppLaunch();
+    /// The board's entry on the first game of an install, behind a touch layer; nothing otherwise.
+    void showNoviceAnimation();
+    /// Shows the looping finger from the first tray slot to the board, or fades it out and forgets it.
+    void setNoviceFinger(bool show);
+    /// Asks for the notification permission when the saved state wants it; then runs when it is answered, or
+    /// at once when nothing is asked.
+    void showNotificationAuthIfNeeded(const std::function<void()>& then);
 
     // The touch road: picking up, dragging with landing shadows and hints, parking, placing.
     /// Makes shape the selected piece and lifts it above touchPoint (world coordinates).
@@ -227,6 +237,8 @@ protected:
     void onMoreGameButton();
     /// The pop-in of every tray piece after the enter transition.
     void popInShapes();
+    /// The leaderboard notice on a new game when its store says it is due; opening the board as it leaves.
+    void showLeaderboardNoticeIfDue();
     /// The bottom of the safe area plus the banner when it sits at the bottom.
     [[nodiscard]] static float computeBottomInset();
     /// Counts the score label up to score under "increments", replacing a count-up that runs.

@@ -27,6 +27,7 @@
 #include "classic/GameScene.h"
 #include "classic/NoMoves.h"
 #include "classic/PointsManager.h"
+#include "classic/detail/SceneTouchBlock.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
@@ -37,6 +38,9 @@
 #include <algorithm>
 #include <array>
 
+using classic_detail::addTouchBlock;
+using classic_detail::pointText;
+
 namespace {
 
 constexpr float kRowDelay = 0.12f;
@@ -44,8 +48,6 @@ constexpr float kFreezeSeconds = 2.0f;
 constexpr float kReviveBlockSeconds = 1.0f;
 constexpr float kContinueDelay = 0.3f;
 constexpr kAdUnit kGameOverInterstitial = 2;
-/// Above the board and the HUD, below the dialogs (500).
-constexpr int kTouchBlockZOrder = 400;
 constexpr const char* kFreezeTimer = "freeze_board";
 constexpr const char* kFreezeTouches = "freeze_touches";
 constexpr const char* kDoneTouches = "done_touches";
@@ -55,19 +57,6 @@ const engine::Rect kShadowInsets(45, 45, 2, 2);
 
 template <size_t N> bool contains(const std::array<int, N>& values, int n) {
     return std::find(values.begin(), values.end(), n) != values.end();
-}
-
-tessera::ShallowTouches* addTouchBlock(engine::Node* scene, const char* name) {
-    auto* block = tessera::make<tessera::ShallowTouches>(scene);
-    if (block != nullptr) {
-        block->setName(name);
-        block->setLocalZOrder(kTouchBlockZOrder);
-    }
-    return block;
-}
-
-std::string pointText(const engine::Vec2& p) {
-    return tessera::to_string("%f, %f", static_cast<double>(p.x), static_cast<double>(p.y));
 }
 
 } // namespace

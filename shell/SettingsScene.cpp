@@ -22,6 +22,7 @@
 #include "economy/SkinManager.h"
 #include "shell/AboutDialog.h"
 #include "shell/AllowTrackingDialog.h"
+#include "shell/HomeScene.h"
 #include "shell/LanguageList.h"
 #include "shell/Settings.h"
 #include "shell/Sounds.h"
@@ -172,8 +173,10 @@ void SettingsScene::goBack() {
     tessera::SceneState* state = tessera::SceneStack::globalStack.pop();
     engine::Scene* previous = state != nullptr ? state->restore() : nullptr;
     if (previous == nullptr) {
-        // Replacing the scene with nothing would leave no scene at all.
-        engine::logAt(engine::LogLevel::Error, "SettingsScene: no scene to go back to; the settings stay");
+        // Nothing to go back to (entered some other way): home is where the settings lead.
+        if (tessera::replaceSceneWithAnim<HomeScene>(kBackTransition) == nullptr) {
+            engine::logAt(engine::LogLevel::Error, "SettingsScene: no scene to go back to; the settings stay");
+        }
         return;
     }
     tessera::detail::replaceWithTransition(previous, kBackTransition);

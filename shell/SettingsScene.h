@@ -9,7 +9,8 @@ class ListView;
 /// The settings screen: the music, sound and vibration switches, language, skins, tracking, rating, contact,
 /// the community pages, the About page and signing in or out, in one scrolling list under a title bar that
 /// clears the display cut-out. Entered by a push (its state comes from makeState<SettingsScene>); "btn_back"
-/// pops the scene stack and goes back through "trans/settings_to_home". The back key does nothing here.
+/// pops the scene stack and goes back through "trans/settings_to_home" (to a new home
+/// scene when the stack is empty). The back key does nothing here.
 /// Main thread only.
 class SettingsScene : public tessera::StatefulScene {
 public:

@@ -16,6 +16,7 @@
 
 #include "economy/SkinListDialog.h"
 #include "shell/AboutDialog.h"
+#include "shell/HomeScene.h"
 #include "shell/LanguageList.h"
 #include "shell/MoreGameProduct.h"
 #include "shell/Sounds.h"
@@ -356,18 +357,16 @@ public:
     tessera::SceneState* getState() override { return tessera::makeState<BrokenHome>(); }
 };
 
-TEST_F(SettingsTest, BackWithNothingToGoBackToKeepsTheSettings) {
+TEST_F(SettingsTest, BackWithNothingToGoBackToGoesToANewHome) {
     for (const bool brokenState : {false, true}) {
         SCOPED_TRACE(brokenState ? "a state whose scene fails to build" : "an empty stack");
         if (brokenState) {
             tessera::SceneStack::globalStack.push(tessera::makeState<BrokenHome>());
         }
         auto* screen = harness.runScene(tessera::create<SettingsScene>(static_cast<tessera::SceneState*>(nullptr)));
-        engine::testing::LogCapture log;
         tapRow(screen, "btn_back");
-        settle();
-        EXPECT_EQ(engine::Director::shared()->getRunningScene(), screen);
-        EXPECT_TRUE(log.contains("no scene to go back to"));
+        harness.advance(1.5f);
+        EXPECT_NE(dynamic_cast<HomeScene*>(engine::Director::shared()->getRunningScene()), nullptr);
         EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr);
     }
 }

@@ -184,7 +184,7 @@ TEST_F(TangramFinishTest, AnEmptyStackFallsBackToThePicturesAndSaysSo) {
     (void)tessera::SceneStack::globalStack.popToRoot();
     engine::testing::LogCapture log;
     game->backToBigPicture();
-    play(1);
+    play(2);
     EXPECT_TRUE(log.contains("the scene stack is empty"));
     EXPECT_NE(dynamic_cast<BigPuzzleScene*>(engine::Director::shared()->getRunningScene()), nullptr);
 }
