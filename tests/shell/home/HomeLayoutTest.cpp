@@ -89,5 +89,22 @@ TEST_F(HomeTest, AHomeLayoutWithoutANodeStillBuildsAndSaysWhich) {
     EXPECT_EQ(node<engine::Label>(home, "label_level")->getString(), "Level 1");
 }
 
+TEST_F(HomeTest, PicturesAndTransitionsTheHomeUsesAreThere) {
+    for (const char* frame : {"common/red_dot.png", "dialog/bg.png"}) {
+        SCOPED_TRACE(frame);
+        EXPECT_NE(engine::SpriteFrameCache::shared().getSpriteFrameByName(frame), nullptr);
+    }
+    // Each document ends the scene change by its own "finish", not by the fallback.
+    for (const char* transition :
+         {"trans/home_game", "trans/home_to_settings", "trans/fade_in", "trans/big_pic_to_tangram"}) {
+        SCOPED_TRACE(transition);
+        engine::testing::LogCapture log;
+        tessera::detail::replaceWithTransition(engine::Scene::create(), transition);
+        harness.advance(2.0f);
+        EXPECT_FALSE(log.contains("TransitionCustom"));
+        EXPECT_FALSE(log.contains("no transition"));
+    }
+}
+
 } // namespace
 } // namespace hometest
