@@ -19,6 +19,8 @@
 #include "classic/Drawer.h"
 #include "classic/GameScene.h"
 #include "classic/NoMoves.h"
+#include "classic/PointsManager.h"
+#include "classic/PointsUpAnimation.h"
 #include "classic/RecordsDialog.h"
 #include "classic/Shape.h"
 #include "classic/StateManager.h"
@@ -266,9 +268,22 @@ TEST_F(ClassicGameScenario, Play) {
     {
         SCOPED_TRACE("2. the single block clears row 4");
         testing_jni::JavaSide::takeCalls();
+        const int bank = CoinManager::shared()->getBankCoins();
         dragTo(game, 0, {4, 4});
         EXPECT_EQ(countEvent(testing_jni::JavaSide::takeEvents(), "Game_first_clear"), 1);
         EXPECT_EQ(game->score, 150);
+        // The clear fills points level 1: the points-up page, claimed for its 5 coins into the bank.
+        PointsUpAnimation* page = nullptr;
+        for (engine::Node* child : game->getChildren()) {
+            if (auto* found = dynamic_cast<PointsUpAnimation*>(child)) {
+                page = found;
+            }
+        }
+        ASSERT_NE(page, nullptr) << "the points-up page";
+        tap(tessera::findChildById<engine::Node>(page, "btn_claim"));
+        advance(1.0f);
+        EXPECT_EQ(CoinManager::shared()->getBankCoins(), bank + 5);
+        EXPECT_EQ(PointsManager::shared()->pointLevel, 2);
         EXPECT_TRUE(filledCells(game).empty());
         EXPECT_EQ(game->noviceFinger, nullptr) << "the first drag took the finger away";
         const json saved = savedFile();

@@ -109,15 +109,19 @@ TEST_F(HomeTest, LocksFollowTheLevelAndTheFirstTangramAndGateTheTaps) {
         EXPECT_EQ(labelShift, c.tangramLocked ? engine::Vec2(-40, 4) : engine::Vec2(0, 0));
         EXPECT_EQ(iconShift, c.tangramLocked ? engine::Vec2(-40, 2) : engine::Vec2(0, 0));
 
-        // The picture scene, the tutorial and the falling-block scene are not in this build: no tap leaves home,
-        // and "first_tangram" stays set when the tutorial could not be pushed.
-        tap(home, "btn_tangram");
-        harness.advance(1.5f);
+        // The falling-block scene is not in this build: its tap leaves home for nothing.
         tap(home, "btn_tetris");
         harness.advance(0.6f);
         EXPECT_EQ(running(), home);
-        EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr);
-        EXPECT_EQ(Settings::getBool(Settings::kFirstTangram, true), c.firstTangram);
+        // Unlocked, the tangram button opens the picture pages, or the guided first game while "first_tangram"
+        // is set; only a pushed first game clears it.
+        tap(home, "btn_tangram");
+        harness.advance(1.5f);
+        EXPECT_EQ(running() == home, c.tangramLocked);
+        EXPECT_EQ(Settings::getBool(Settings::kFirstTangram, true), c.firstTangram && c.tangramLocked);
+        if (tessera::SceneStack::globalStack.top() != nullptr) {
+            (void)tessera::SceneStack::globalStack.popToRoot();
+        }
     }
 }
 

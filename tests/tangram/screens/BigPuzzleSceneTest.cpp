@@ -14,6 +14,7 @@
 
 #include "bridge/AdManager.h"
 #include "economy/Skin.h"
+#include "shell/HomeScene.h"
 #include "tangram/BigPictureDoneDialog.h"
 #include "tangram/BigPuzzleWidget.h"
 #include "tangram/PuzzlePageView.h"
@@ -308,9 +309,7 @@ TEST_F(BigPuzzleSceneTest, BackReturnsToTheSceneBelowAndAnEmptyStackSaysSo) {
     harness.pressBack();
     play(1);
     EXPECT_TRUE(log.contains("the scene stack is empty"));
-    // Home is not built in this build: the pages stay.
-    EXPECT_TRUE(log.contains("home scene"));
-    EXPECT_EQ(running(), scene);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr) << "with nothing below, the pages go home";
 }
 
 TEST_F(BigPuzzleSceneTest, UnlockingFadesTheLockAndEntersThePicture) {
