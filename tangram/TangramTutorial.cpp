@@ -11,8 +11,8 @@
 #include "engine/text/Label.h"
 
 #include "framework/anim/Labels.h"
-#include "framework/layout/Align.h"
 #include "framework/i18n/Localization.h"
+#include "framework/layout/Align.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/TransitionCustom.h"
 
@@ -106,7 +106,8 @@ bool TangramTutorial::init(TangramPuzzleData* puzzle) {
 }
 
 void TangramTutorial::hiddenBtnUI() {
-    for (const char* id : {"coinHud", "btn_back", "btn_restart", "btn_addcoin", "btn_hint"}) {
+    // The hint counter sits beside its button in the layout and goes with it.
+    for (const char* id : {"coinHud", "btn_back", "btn_restart", "btn_addcoin", "btn_hint", "hint_num"}) {
         if (auto* node = tessera::findChildById<engine::Node>(this, id)) {
             node->setVisible(false);
         }

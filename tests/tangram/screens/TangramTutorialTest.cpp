@@ -1,5 +1,7 @@
 // The guided first tangram game: its tip, finger and outlines, the one piece it lets move, its finish into the
 // picture pages and every way out of it, with the skin and the scene stack as they were.
+#include "tangram/TangramTutorial.h"
+
 #include "TangramScreenFixture.h"
 
 #include "engine/render/Image.h"
@@ -12,7 +14,6 @@
 #include "shell/BackConfirmDialog.h"
 #include "tangram/BigPuzzleScene.h"
 #include "tangram/BigPuzzleWidget.h"
-#include "tangram/TangramTutorial.h"
 
 #include <cstdlib>
 
@@ -21,6 +22,11 @@ namespace {
 
 class TangramTutorialTest : public TangramScreenTest {
 protected:
+    using TangramScreenTest::TangramScreenTest;
+    void SetUp() override {
+        TangramScreenTest::SetUp();
+        tessera::loadStrings();
+    }
     /// The first packaged puzzle: the first small puzzle of picture 1.
     static TangramPuzzleData* firstPuzzle() {
         TangramPuzzleStore* store = TangramPuzzleStore::shared();
@@ -95,7 +101,7 @@ TEST_F(TangramTutorialTest, TheTipTheFingerAndTheOutlineGuideTheFirstPiece) {
     ASSERT_EQ(running(), tutorial);
     const engine::RefPtr<TangramTutorial> keep(tutorial);
 
-    for (const char* id : {"btn_back", "btn_restart", "btn_addcoin", "btn_hint"}) {
+    for (const char* id : {"btn_back", "btn_restart", "btn_addcoin", "btn_hint", "hint_num"}) {
         const auto* node = tessera::findChildById<engine::Node>(tutorial, id);
         EXPECT_TRUE(node == nullptr || !node->isVisible()) << id;
     }
@@ -103,6 +109,7 @@ TEST_F(TangramTutorialTest, TheTipTheFingerAndTheOutlineGuideTheFirstPiece) {
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->getParent(), tessera::findChildById<engine::Node>(tutorial, "content"));
     EXPECT_EQ(tips->getString(), tessera::L_STR("TUTORIAL_TIPS"));
+    EXPECT_NE(tips->getString(), "TUTORIAL_TIPS");
     EXPECT_FLOAT_EQ(tips->getFontSize(), 48);
     EXPECT_EQ(tips->getTextColor(), engine::Color4B(84, 42, 11, 255));
     EXPECT_TRUE(tips->isShadowEnabled());
@@ -300,8 +307,7 @@ TEST_F(TangramTutorialTest, TheBackKeyAsksAndConfirmingGoesHomeWithTheChosenSkin
         play(1.5f);
         EXPECT_EQ(dynamic_cast<PlainScene*>(running()) != nullptr, c.leaves);
         EXPECT_EQ(running() == tutorial, !c.leaves);
-        EXPECT_EQ(SkinManager::shared()->getActiveSkin(),
-                  c.leaves ? chosen : SkinManager::shared()->getDefaultSkin());
+        EXPECT_EQ(SkinManager::shared()->getActiveSkin(), c.leaves ? chosen : SkinManager::shared()->getDefaultSkin());
     }
 }
 
@@ -328,7 +334,13 @@ TEST_F(TangramTutorialTest, OpenedFromThePicturesTheFinishReturnsToThemAndTheirB
     EXPECT_EQ(SkinManager::shared()->getActiveSkin(), chosen);
 }
 
-TEST_F(TangramTutorialTest, RendersHalfWay) {
+class TangramTutorialRenderTest : public TangramTutorialTest {
+protected:
+    TangramTutorialRenderTest() : TangramTutorialTest(engine::testing::Harness::Backend::OffscreenGL) {}
+};
+
+// Half way: the tip, one piece placed, the finger between the next piece and its outline.
+TEST_F(TangramTutorialRenderTest, HalfWay) {
     if (harness.renderer() == nullptr) {
         GTEST_SKIP() << "no offscreen GL context on this machine";
     }
@@ -338,9 +350,14 @@ TEST_F(TangramTutorialTest, RendersHalfWay) {
     TangramShape* first = guided(tutorial);
     ASSERT_NE(first, nullptr);
     dragTo(tutorial, first, solutionOf(first));
-    play(1.0f); // the finger on its way to the next outline
+    TangramShape* next = guided(tutorial);
+    ASSERT_NE(next, nullptr);
+    play(0.5f); // the finger on its way to the next outline
+    auto* finger = tessera::findChildById<engine::Sprite>(tutorial, "tutorial_finger");
+    ASSERT_NE(finger, nullptr);
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
+    EXPECT_GT(frame->getWidth(), 0);
     if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
         EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/tangram_tutorial.png"));
     }
