@@ -194,12 +194,15 @@ TEST_F(TangramTutorialTest, OnlyTheGuidedPieceMovesAndOnlyOntoItsPlace) {
     // One cell off its place: home again, and while it flies there a touch picks nothing.
     dragTo(tutorial, first, solutionOf(first) + IVec2{1, 0});
     EXPECT_FALSE(first->isInContainer());
-    dragTo(tutorial, first, solutionOf(first) + IVec2{0, 1});
+    // Dropped off again; the flight home takes 0.2 s, and a touch on the piece during it picks nothing.
+    const engine::Vec2 off = fingerFor(tutorial, first, solutionOf(first) + IVec2{0, 1});
     harness.touchDown(first->getPosition());
-    frames(1);
-    if (first->isReturning()) {
-        EXPECT_EQ(tutorial->getSelectedShape(), nullptr);
-    }
+    harness.touchMove(off);
+    engine::steadyclock::setForTesting(engine::steadyclock::now() + 0.5);
+    harness.touchUp(off);
+    ASSERT_TRUE(first->isReturning());
+    harness.touchDown(first->getPosition());
+    EXPECT_EQ(tutorial->getSelectedShape(), nullptr);
     harness.touchUp(first->getPosition());
     play(0.6f);
     EXPECT_EQ(first->getPosition(), first->getHomePosition());
