@@ -30,6 +30,7 @@
 #include "analytics/Stats.h"
 #include "bridge/AdManager.h"
 #include "economy/MorePropDialog.h"
+#include "economy/SkinManager.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/HomeScene.h"
 #include "shell/Sounds.h"
@@ -82,6 +83,8 @@ bool TangramGameScene::init(TangramPuzzleData* puzzle) {
         return false;
     }
     tessera::registerKeyboardEvents(this);
+    // The scene that opens this one is still running while it is built.
+    m_openedFromPictures = dynamic_cast<BigPuzzleScene*>(engine::Director::shared()->getRunningScene()) != nullptr;
     m_puzzle = puzzle;
     // The order persists in the puzzle, so the colours stay with the pieces in later games.
     std::shuffle(puzzle->getPieces().begin(), puzzle->getPieces().end(), engine::randomEngine());
@@ -426,6 +429,11 @@ bool TangramGameScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event
     if (shape == nullptr || shape->isReturning()) {
         return true;
     }
+    pickUp(shape, touch);
+    return true;
+}
+
+void TangramGameScene::pickUp(TangramShape* shape, engine::Touch* touch) {
     m_selected = shape;
     m_touchBeganOnBoard = shape->isInContainer();
     shape->setSelected(true);
@@ -436,7 +444,19 @@ bool TangramGameScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event
     }
     updateShadow();
     m_lastPlaced = shape;
-    return true;
+}
+
+void TangramGameScene::releaseSelected() {
+    TangramShape* shape = m_selected;
+    if (shape == nullptr) {
+        return;
+    }
+    const size_t index = static_cast<size_t>(std::find(m_shapes.begin(), m_shapes.end(), shape) - m_shapes.begin());
+    if (index < m_shadows.size() && m_shadows[index] != nullptr) {
+        m_shadows[index]->setVisible(false);
+    }
+    shape->setSelected(false);
+    m_selected = nullptr;
 }
 
 void TangramGameScene::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
@@ -470,12 +490,7 @@ void TangramGameScene::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*e
             placeSelected(shape, at);
         }
     }
-    const size_t index = static_cast<size_t>(std::find(m_shapes.begin(), m_shapes.end(), shape) - m_shapes.begin());
-    if (index < m_shadows.size() && m_shadows[index] != nullptr) {
-        m_shadows[index]->setVisible(false);
-    }
-    shape->setSelected(false);
-    m_selected = nullptr;
+    releaseSelected();
     checkResult();
 }
 
@@ -674,6 +689,11 @@ void TangramGameScene::showGameOver() {
 }
 
 engine::Scene* TangramGameScene::restoreBelow() {
+    // The pages keep the default look while they run and restore the chosen skin themselves; any other scene
+    // below expects the chosen one.
+    if (!m_openedFromPictures) {
+        SkinManager::shared()->restoreSkin();
+    }
     tessera::SceneState* below = tessera::SceneStack::globalStack.pop();
     engine::Scene* scene = below != nullptr ? below->restore() : nullptr;
     if (scene != nullptr) {
@@ -699,7 +719,10 @@ void TangramGameScene::backToBigPicture() {
 }
 
 void TangramGameScene::backToBigPicture(engine::Node* figure) {
-    auto* pictures = dynamic_cast<BigPuzzleScene*>(restoreBelow());
+    handFigureTo(dynamic_cast<BigPuzzleScene*>(restoreBelow()), figure);
+}
+
+void TangramGameScene::handFigureTo(BigPuzzleScene* pictures, engine::Node* figure) {
     BigPuzzleWidget* page = pictures != nullptr ? pictures->getCurrentPage() : nullptr;
     if (figure == nullptr || page == nullptr) {
         return;

@@ -20,6 +20,7 @@ class SpriteBatchNode;
 class Touch;
 } // namespace engine
 
+class BigPuzzleScene;
 class BorderNode;
 class TangramShape;
 class TangramShapeShadow;
@@ -103,6 +104,14 @@ protected:
     /// Replaces this scene with the one below on the scene stack; with none (or one that fails to rebuild), a
     /// new picture scene, else a new home scene. The scene that runs next, or null (logged) when none could.
     engine::Scene* restoreBelow();
+    /// Lifts a piece as a touch begins on it.
+    void pickUp(TangramShape* shape, engine::Touch* touch);
+    /// Hides the selected piece's shadow and lets it go.
+    void releaseSelected();
+    /// The picture page takes the figure at 0.4 s, or as this scene exits.
+    void handFigureTo(BigPuzzleScene* pictures, engine::Node* figure);
+    /// Whether the picture pages opened this scene (so leaving it leaves the skin to them).
+    [[nodiscard]] bool wasOpenedFromPictures() const { return m_openedFromPictures; }
 
     /// The figure waits this long in the outgoing scene before the picture page takes it, seconds.
     static constexpr float kFigureHandOverDelay = 0.4f;
@@ -125,4 +134,5 @@ protected:
     float m_elapsed = 0;
     float m_drawerScale = 0.8f;
     bool m_touchBeganOnBoard = false;
+    bool m_openedFromPictures = false;
 };

@@ -265,9 +265,16 @@ TEST_F(BigPuzzleSceneTest, ARefusedTutorialPushesNothingAndKeepsTheFirstGameGuid
     Settings::set(Settings::kFirstTangram, true);
     BigPuzzleScene* scene = open();
     ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->getCurrentPage(), nullptr);
+    TangramPuzzleData* selected = scene->getCurrentPage()->getSelected();
+    ASSERT_NE(selected, nullptr);
+    // A puzzle without pieces: the tutorial refuses it.
+    std::vector<TangramShapeData> pieces;
+    pieces.swap(selected->getPieces());
     engine::testing::LogCapture log;
     harness.tapNode(tessera::findChildById<engine::Node>(scene, "btn_play"));
     play(1);
+    pieces.swap(selected->getPieces());
     EXPECT_EQ(running(), scene);
     EXPECT_TRUE(Settings::getBool(Settings::kFirstTangram, false));
     EXPECT_TRUE(log.contains("tutorial"));

@@ -85,6 +85,9 @@ inline TangramPuzzleData* packagedPuzzle(size_t pieces) {
 /// their last ad time for the whole process).
 class TangramScreenTest : public ::testing::Test {
 protected:
+    /// OffscreenGL for a test that draws.
+    explicit TangramScreenTest(engine::testing::Harness::Backend backend = engine::testing::Harness::Backend::None)
+        : harness({750, 1334}, backend) {}
     void SetUp() override {
         engine::FileUtils::shared().setSearchPaths({TESSERA_BUILD_RESOURCE_DIR "/", TESSERA_SOURCE_DIR "/resources/"});
         for (const char* sheet : {"res/main.plist", "res/tangram.plist", "res/shop.plist"}) {
