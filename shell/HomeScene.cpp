@@ -319,6 +319,8 @@ void HomeScene::openTangramTutorial(bool loaded) {
     TangramPuzzleData* puzzle = data->getSubPuzzles().front().get();
     if (tessera::pushSceneWithAnim<TangramTutorial>("trans/big_pic_to_tangram", puzzle) != nullptr) {
         Settings::set(Settings::kFirstTangram, false);
+    } else {
+        engine::logAt(engine::LogLevel::Warning, "HomeScene: the tangram tutorial did not start; it stays owed");
     }
 }
 
