@@ -24,6 +24,7 @@
 #include "shell/LoadingLayer.h"
 #include "shell/Restart.h"
 #include "shell/Settings.h"
+#include "social/LeaderboardManager.h"
 #include "social/detail/AccountStoreTesting.h"
 #include "tangram/TangramUserData.h"
 
@@ -537,6 +538,7 @@ void AccountStore::clearData() {
     StateManager::shared()->clearData();
     DailyTaskManager::shared()->clearData();
     TangramUserData::shared()->clearData();
+    LeaderboardManager::shared()->clearData();
     // The language setting went with the settings.
     tessera::reloadStrings();
 }
