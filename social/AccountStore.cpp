@@ -205,6 +205,11 @@ bool AccountStore::hasName() const {
     return !account.name.empty();
 }
 
+std::string AccountStore::getAvatar() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return account.avatar;
+}
+
 void AccountStore::chooseDefaultAvatarIfNone() {
     AccountInfo info = record();
     if (info.avatar.empty() && !defaultAvatars.empty()) {

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] std::string getToken() const;
     [[nodiscard]] bool isGuest() const;
     [[nodiscard]] bool hasName() const;
+    /// The avatar string of the record (a URL or a packaged picture name); empty when none.
+    [[nodiscard]] std::string getAvatar() const;
 
     /// Makes sure there is a registered account. One registration at a time: calls made while one is under way
     /// wait for it and hear its result in call order.
