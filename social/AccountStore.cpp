@@ -205,6 +205,11 @@ bool AccountStore::hasName() const {
     return !account.name.empty();
 }
 
+std::string AccountStore::getName() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return account.name;
+}
+
 std::string AccountStore::getAvatar() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return account.avatar;

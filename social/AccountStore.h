@@ -60,6 +60,8 @@ public:
     [[nodiscard]] std::string getToken() const;
     [[nodiscard]] bool isGuest() const;
     [[nodiscard]] bool hasName() const;
+    /// The player's name; empty when none was chosen.
+    [[nodiscard]] std::string getName() const;
     /// The avatar string of the record (a URL or a packaged picture name); empty when none.
     [[nodiscard]] std::string getAvatar() const;
 
