@@ -6,10 +6,13 @@
 #include "engine/testing/MainThreadWait.h"
 #include "engine/text/Label.h"
 
+#include "framework/layout/CustomNodeMaker.h"
 #include "framework/widgets/FlatButton.h"
 
 #include "bridge/AdManager.h"
 #include "classic/StateManager.h"
+#include "economy/Skin.h"
+#include "economy/SkinManager.h"
 #include "social/LeaderboardTags.h"
 
 namespace {
@@ -176,6 +179,29 @@ TEST_F(LeaderboardDialogTest, TheBannerStaysAsItWasFound) {
         dialog->removeFromParent();
         harness.step();
         EXPECT_EQ(AdManager::shared()->isBannerShowing(), before);
+    }
+}
+
+TEST_F(LeaderboardDialogTest, TheLayoutsHoldEveryIdTheCodeLooksUp) {
+    struct Case {
+        const char* path;
+        std::vector<const char*> ids;
+    };
+    const Case kCases[] = {
+        {"layout/leaderboard/leaderboard_dialog.xml",
+         {"btn_back", "btn_self", "ic_ranking", "lb_ranking", "avatar", "pencil", "name", "cell_score", "cell_label"}},
+        {"layout/leaderboard/leaderboard_tag.xml", {"show_bg", "hide_bg", "btn_week", "btn_all"}},
+        {"layout/leaderboard/leaderboard_cell.xml", {"ic_ranking", "lb_ranking", "avatar", "name", "score"}},
+    };
+    nlohmann::json values = SkinManager::shared()->getActiveSkin()->getConfig();
+    values["bgHeight"] = "874.000000";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        engine::RefPtr<engine::Node> root(tessera::makeNodeWithXml(nullptr, c.path, values));
+        ASSERT_NE(root.get(), nullptr);
+        for (const char* id : c.ids) {
+            EXPECT_NE(tessera::findChildById<engine::Node>(root.get(), id), nullptr) << id;
+        }
     }
 }
 
