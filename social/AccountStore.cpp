@@ -24,6 +24,7 @@
 #include "shell/LoadingLayer.h"
 #include "shell/Restart.h"
 #include "shell/Settings.h"
+#include "social/LeaderboardManager.h"
 #include "social/detail/AccountStoreTesting.h"
 #include "tangram/TangramUserData.h"
 #include "tetris/TetrisStateManager.h"
@@ -203,6 +204,16 @@ bool AccountStore::isGuest() const {
 bool AccountStore::hasName() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return !account.name.empty();
+}
+
+std::string AccountStore::getName() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return account.name;
+}
+
+std::string AccountStore::getAvatar() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return account.avatar;
 }
 
 void AccountStore::chooseDefaultAvatarIfNone() {
@@ -540,6 +551,7 @@ void AccountStore::clearData() {
     StateManager::shared()->clearData();
     DailyTaskManager::shared()->clearData();
     TangramUserData::shared()->clearData();
+    LeaderboardManager::shared()->clearData();
     TetrisStateManager::shared()->clearData();
     // The language setting went with the settings.
     tessera::reloadStrings();

@@ -62,6 +62,10 @@ public:
     [[nodiscard]] bool hasName() const;
     /// A copy of the record: a registration reply replaces the one the store holds.
     [[nodiscard]] AccountInfo getAccount() const { return record(); }
+    /// The player's name; empty when none was chosen.
+    [[nodiscard]] std::string getName() const;
+    /// The avatar string of the record (a URL or a packaged picture name); empty when none.
+    [[nodiscard]] std::string getAvatar() const;
 
     /// Makes sure there is a registered account. One registration at a time: calls made while one is under way
     /// wait for it and hear its result in call order.

@@ -1,13 +1,228 @@
 #include "social/LeaderboardDialog.h"
 
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 
-bool LeaderboardDialog::init(float /*delay*/) {
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::logAt(engine::LogLevel::Warning,
-                      "LeaderboardDialog: the leaderboard is not in this build; nothing opens");
+#include "framework/anim/XmlAction.h"
+#include "framework/i18n/Localization.h"
+#include "framework/layout/CustomNodeMaker.h"
+#include "framework/scene/NodeTemplates.h"
+#include "framework/util/DeviceHelpers.h"
+#include "framework/widgets/FlatButton.h"
+
+#include "analytics/Stats.h"
+#include "bridge/AdManager.h"
+#include "economy/Skin.h"
+#include "economy/SkinManager.h"
+#include "social/AccountStore.h"
+#include "social/Avatar.h"
+#include "social/LeaderboardTags.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPencilTag = 10;
+const char* const kLoadingName = "loading";
+
+void setFrameOrFile(engine::Sprite* sprite, const std::string& name) {
+    if (engine::SpriteFrameCache::shared().getSpriteFrameByName(name) != nullptr) {
+        sprite->setSpriteFrame(name);
+    } else if (auto* file = engine::Sprite::create(name)) {
+        sprite->setTexture(file->getTexture());
+        sprite->setTextureRect(file->getTextureRect());
     }
-    return false;
+}
+
+} // namespace
+
+void LeaderboardDialog::onEnter() {
+    DialogBase::onEnter();
+    m_bannerWasShowing = AdManager::shared()->isBannerShowing();
+    if (!m_bannerWasShowing) {
+        AdManager::shared()->showBanner();
+    }
+}
+
+void LeaderboardDialog::onExit() {
+    if (!m_bannerWasShowing) {
+        AdManager::shared()->hideBanner();
+    }
+    DialogBase::onExit();
+}
+
+void LeaderboardDialog::makeContent() {
+    Skin* skin = SkinManager::shared()->getActiveSkin();
+    nlohmann::json params = skin != nullptr ? skin->getConfig() : nlohmann::json::object();
+    const engine::Rect& safe = tessera::getSafeAreaRect();
+    float top = safe.getMaxY();
+    float bottom = safe.getMinY();
+    if (isBannerOnTop()) {
+        top -= getBannerAdHeight();
+    } else {
+        bottom += getBannerAdHeight();
+    }
+    char height[32];
+    std::snprintf(height, sizeof height, "%f", static_cast<double>(top - 460 - bottom));
+    params["bgHeight"] = height;
+    content = tessera::makeNodeWithXml(nullptr, "layout/leaderboard/leaderboard_dialog.xml", params);
+    if (content == nullptr) {
+        engine::logAt(engine::LogLevel::Error,
+                      "LeaderboardDialog: layout/leaderboard/leaderboard_dialog.xml makes no node");
+        return;
+    }
+    if (auto* back = tessera::findChildById<tessera::FlatButton>(content, "btn_back")) {
+        back->setCallBack([this] { dismiss(); });
+    }
+    m_self = tessera::findChildById<engine::Node>(content, "btn_self");
+    if (auto* self = dynamic_cast<tessera::FlatButton*>(m_self)) {
+        self->setCallBack([] {
+            // The profile editor is not in this build yet.
+            engine::logAt(engine::LogLevel::Warning, "LeaderboardDialog: no profile editor to open");
+            Stats::onEvent("Leaderboard_profile_click");
+        });
+    }
+    updateSelfInfo();
+
+    m_tags = tessera::make<LeaderboardTags>(content);
+    if (m_tags != nullptr) {
+        m_tags->setName("tags");
+        m_tags->setAnchorPoint({0.5f, 0.5f});
+        m_tags->setPosition(content->getContentSize().width / 2, top - 230);
+        m_tags->callback = [this](int index) { switchToLeaderboard(index); };
+    }
+    for (int i = 0; i < 2; ++i) {
+        contents[i] = tessera::make<LeaderboardContent>(nullptr, static_cast<LeaderboardManager::Type>(i));
+        if (contents[i] == nullptr) {
+            continue;
+        }
+        contents[i]->setName(i == 0 ? "board_0" : "board_1");
+        content->addChild(contents[i], 1);
+        contents[i]->owner = this;
+        contents[i]->setVisible(i == 0);
+    }
+    current = 0;
+    updateSelfInfo();
+    Stats::onEvent("Leaderboard_show");
+}
+
+void LeaderboardDialog::switchToLeaderboard(int index) {
+    current = index == 1 ? 1 : 0;
+    for (int i = 0; i < 2; ++i) {
+        if (contents[i] != nullptr) {
+            contents[i]->setVisible(i == current);
+        }
+    }
+    updateSelfInfo();
+}
+
+void LeaderboardDialog::updateSelfInfo() {
+    if (m_self == nullptr) {
+        return;
+    }
+    auto* icon = tessera::findChildById<engine::Sprite>(m_self, "ic_ranking");
+    auto* number = tessera::findChildById<engine::Label>(m_self, "lb_ranking");
+    auto* avatar = tessera::findChildById<Avatar>(m_self, "avatar");
+    auto* pencil = tessera::findChildById<engine::Sprite>(m_self, "pencil");
+    auto* name = tessera::findChildById<engine::Label>(m_self, "name");
+    auto* score = tessera::findChildById<engine::Label>(m_self, "cell_score");
+    auto* label = tessera::findChildById<engine::Label>(content, "cell_label");
+    const auto type = static_cast<LeaderboardManager::Type>(current);
+    const int rank = LeaderboardManager::shared()->getLeaderboardData(type)->rank;
+    const int best = LeaderboardManager::shared()->getBestScore(type);
+    AccountStore* account = AccountStore::shared();
+    if (avatar != nullptr) {
+        avatar->setAvatar(account->getAvatar());
+    }
+    if (label != nullptr) {
+        label->setString(tessera::L_STR(type == LeaderboardManager::kAllTime ? "All time best" : "Week Best"));
+    }
+    if (score != nullptr) {
+        score->setString(std::to_string(best));
+    }
+    if (icon != nullptr && number != nullptr) {
+        if (best < 1) {
+            if (pencil != nullptr && pencil->getActionByTag(kPencilTag) == nullptr) {
+                if (engine::Action* nod =
+                        tessera::createActionWithXml("anim/rank_pencil_anim", tessera::ActionCallbacks{})) {
+                    nod->setTag(kPencilTag);
+                    pencil->runAction(nod);
+                }
+            }
+            setFrameOrFile(icon, "rank/icon_zero.png");
+            icon->setVisible(true);
+            number->setVisible(false);
+            loadingAnimation(false);
+        } else if (rank > 3) {
+            number->setString(std::to_string(rank));
+            number->setVisible(true);
+            icon->setVisible(false);
+            loadingAnimation(false);
+        } else if (rank >= 1) {
+            setFrameOrFile(icon, "rank/icon_" + std::to_string(rank) + ".png");
+            icon->setVisible(true);
+            number->setVisible(false);
+            loadingAnimation(false);
+        } else {
+            icon->setVisible(false);
+            number->setVisible(false);
+            loadingAnimation(true);
+        }
+    }
+    if (name != nullptr) {
+        const std::string own = account->getName();
+        name->setString(own.empty() ? tessera::L_STR("Me") : own);
+    }
+}
+
+void LeaderboardDialog::loadingAnimation(bool on) {
+    engine::Node* spinner = m_self != nullptr ? m_self->getChildByName(kLoadingName) : nullptr;
+    if (on) {
+        if (m_self == nullptr || spinner != nullptr) {
+            return;
+        }
+        auto* sprite = engine::Sprite::createWithFrameOrFile("rank/icon_loading.png");
+        if (sprite == nullptr) {
+            return;
+        }
+        sprite->setName(kLoadingName);
+        m_self->addChild(sprite);
+        sprite->setPosition(sprite->getAnchorPoint().x * sprite->getContentSize().width * sprite->getScaleX() + 50,
+                            m_self->getContentSize().height / 2);
+        tessera::runActionWithXml(sprite, "anim/rank_loading", tessera::ActionCallbacks{});
+        return;
+    }
+    if (spinner != nullptr) {
+        spinner->stopAllActions();
+        // Renamed at once, so a new spinner can come while this one fades.
+        spinner->setName("");
+        spinner->runAction(engine::Sequence::create(engine::FadeOut::create(0.1f), engine::RemoveSelf::create()));
+    }
+}
+
+void LeaderboardDialog::showEnterAnimation(float /*delay*/) {
+    if (content != nullptr) {
+        content->setVisible(true);
+    }
+}
+
+void LeaderboardDialog::showExitAnimation() {
+    for (LeaderboardContent* view : contents) {
+        if (view != nullptr) {
+            view->owner = nullptr;
+        }
+    }
+    removeFromParent();
+}
+
+void LeaderboardDialog::onLoadRankUsersFinished(bool ok) {
+    if (ok) {
+        updateSelfInfo();
+    }
 }

@@ -10,11 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
-template <typename T>
-T* finish(T* label, bool ok) {
+template <typename T> T* finish(T* label, bool ok) {
     if (!ok) {
         delete label;
         return nullptr;
@@ -24,9 +25,13 @@ T* finish(T* label, bool ok) {
 }
 } // namespace
 
-Label::Label() { setAnchorPoint(Vec2::anchorMiddle()); }
+Label::Label() {
+    setAnchorPoint(Vec2::anchorMiddle());
+}
 
-Label* Label::create() { return createWithSystemFont("", "", 12); }
+Label* Label::create() {
+    return createWithSystemFont("", "", 12);
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -109,6 +114,35 @@ void Label::setString(const std::string& text) {
     markDirty();
 }
 
+void Label::cutToWidth(float width) {
+    setDimensions(0, 0);
+    setMaxLineWidth(0);
+    if (getContentSize().width <= width) {
+        return;
+    }
+    // Byte offsets of the code point boundaries, so every prefix tried is valid UTF-8.
+    const std::string full = m_text;
+    std::vector<size_t> ends;
+    for (size_t i = 1; i <= full.size(); ++i) {
+        if (i == full.size() || (static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) {
+            ends.push_back(i);
+        }
+    }
+    // The longest prefix that fits: widths grow with the prefix.
+    size_t low = 0;
+    size_t high = ends.size();
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        setString(full.substr(0, ends[mid - 1]));
+        if (getContentSize().width <= width) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    setString(low == 0 ? std::string() : full.substr(0, ends[low - 1]));
+}
+
 void Label::setTextColor(const Color4B& color) {
     if (color == m_textColor) {
         return;
@@ -161,7 +195,9 @@ void Label::setLineHeight(float height) {
     }
 }
 
-float Label::getLineHeight() const { return m_lineHeight > 0 ? m_lineHeight : m_atlas->getFont().getLineHeight(); }
+float Label::getLineHeight() const {
+    return m_lineHeight > 0 ? m_lineHeight : m_atlas->getFont().getLineHeight();
+}
 
 void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRadius*/) {
     m_shadow = true;
@@ -242,8 +278,8 @@ bool Label::setTTFConfig(const TTFConfig& config) {
 }
 
 void Label::setSystemFontName(const std::string& name) {
-    ENGINE_CHECK_RETURN(m_type == LabelType::SystemFont, , "Label::setSystemFontName: \"%s\" is not a system-font label",
-                        m_text.c_str());
+    ENGINE_CHECK_RETURN(m_type == LabelType::SystemFont, ,
+                        "Label::setSystemFontName: \"%s\" is not a system-font label", m_text.c_str());
     if (name == m_systemFontName) {
         return;
     }
@@ -255,8 +291,8 @@ void Label::setSystemFontName(const std::string& name) {
 }
 
 void Label::setSystemFontSize(float size) {
-    ENGINE_CHECK_RETURN(m_type == LabelType::SystemFont, , "Label::setSystemFontSize: \"%s\" is not a system-font label",
-                        m_text.c_str());
+    ENGINE_CHECK_RETURN(m_type == LabelType::SystemFont, ,
+                        "Label::setSystemFontSize: \"%s\" is not a system-font label", m_text.c_str());
     ENGINE_CHECK_RETURN(size > 0, , "Label::setSystemFontSize: size %g must be above 0", static_cast<double>(size));
     if (size == m_systemFontSize) {
         return;
@@ -360,8 +396,8 @@ const std::vector<Label::Quad>& Label::getQuads() {
             const float x = m_textOrigin.x + g.pen.x + atlasGlyph->bearing.x + shift.x + offset.x;
             const float top = m_textOrigin.y + g.pen.y + atlasGlyph->bearing.y + shift.y + offset.y;
             const Size size = atlasGlyph->rect.size;
-            m_quads.push_back({{x, top - size.height, size.width, size.height}, atlasGlyph->rect, atlasGlyph->page,
-                               color});
+            m_quads.push_back(
+                {{x, top - size.height, size.width, size.height}, atlasGlyph->rect, atlasGlyph->page, color});
         }
     };
     if (m_shadow) {

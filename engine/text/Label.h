@@ -3,9 +3,9 @@
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/text/FontAtlas.h"
 #include "engine/text/TTFConfig.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/FontAtlas.h"
 
 #include <string>
 
@@ -57,6 +57,9 @@ public:
     [[nodiscard]] Size getDimensions() const { return m_dimensions; }
     void setWidth(float width) { setDimensions(width, m_dimensions.height); }
     void setHeight(float height) { setDimensions(m_dimensions.width, height); }
+    /// One line cut to a width: turns wrapping off and drops code points from the end of the string until the
+    /// text is at most `width` points wide (the string itself is shortened). 0 or less cuts everything.
+    void cutToWidth(float width);
     /// Wrap width without a fixed box; 0 turns it off. The dimensions' width wins when set.
     void setMaxLineWidth(float width);
     [[nodiscard]] float getMaxLineWidth() const { return m_maxLineWidth; }

@@ -432,7 +432,15 @@ TEST_F(XmlActionTest, PackagedDocumentsBuildActions) {
         for (const Node* child : named) {
             before += child->getNumberOfRunningActions();
         }
-        tessera::runActionWithJson(target, document, {});
+        const std::string root = document.value("type", "");
+        if (root == "Action" || root == "ActionSet") {
+            tessera::runActionWithJson(target, document, {});
+        } else {
+            // A document whose root is one action, for createActionWithXml.
+            engine::Action* action = tessera::makeAction(document, {});
+            ASSERT_NE(action, nullptr);
+            target->runAction(action);
+        }
         size_t after = target->getNumberOfRunningActions();
         for (const Node* child : named) {
             after += child->getNumberOfRunningActions();

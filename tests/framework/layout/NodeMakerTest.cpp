@@ -739,6 +739,9 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
             if (path == "layout/shop/shop_free_item.xml") {
                 values.update({{"amount", "50"}});
             }
+            if (path == "layout/leaderboard/leaderboard_dialog.xml") {
+                values.update({{"bgHeight", "874.000000"}});
+            }
             EXPECT_NE(tessera::makeNodeWithXml(parent.get(), path, values), nullptr);
             const std::vector<std::string> complaints = log.lines();
             EXPECT_TRUE(complaints.empty()) << complaints.front();
