@@ -13,6 +13,7 @@
 #include "framework/scene/StatefulScene.h"
 
 #include "classic/StateManager.h"
+#include "shell/BaseUrl.h"
 #include "shell/HomeScene.h"
 #include "shell/Settings.h"
 #include "social/AccountStore.h"
@@ -36,6 +37,9 @@ protected:
 
     void SetUp() override {
         DialogTest::SetUp();
+        // Home's buttons open screens that load from the network: nothing listens there, so they fail at once.
+        m_baseUrl = kBaseUrl;
+        kBaseUrl = "http://127.0.0.1:1/api/";
         for (const char* sheet : {"res/shop.plist", "res/card.plist", "res/tangram.plist"}) {
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
         }
@@ -51,8 +55,11 @@ protected:
     void TearDown() override {
         emptySceneStack();
         AccountStore::shared()->signOut();
+        kBaseUrl = m_baseUrl;
         DialogTest::TearDown();
     }
+
+    std::string m_baseUrl;
 
     static void emptySceneStack() {
         if (tessera::SceneStack::globalStack.top() != nullptr) {

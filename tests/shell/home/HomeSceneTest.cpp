@@ -15,6 +15,7 @@
 #include "shell/InsLikeDialog.h"
 #include "shell/MoreGameDialog.h"
 #include "shell/SettingsScene.h"
+#include "social/LeaderboardDialog.h"
 #include "social/detail/AccountStoreTesting.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramPuzzleData.h"
@@ -202,7 +203,11 @@ TEST_F(HomeTest, ButtonsOpenTheirPagesThenReport) {
          json::array({json::array({"Home_Ins_like_click"})})},
         {"btn_more_game", [this] { return openCount<MoreGameDialog>() == 1; },
          json::array({json::array({"More_game_show"})})},
-        {"btn_rank", [] { return true; }, json::array({json::array({"leaderboard_click", json{{"from", 1}}})})},
+        {"btn_rank", [this] { return openCount<LeaderboardDialog>() == 1; },
+         // Offline here: both boards report their failed first load.
+         json::array({json::array({"Leaderboard_show"}), json::array({"leaderboard_click", json{{"from", 1}}}),
+                      json::array({"leaderboard_load_failed", json{{"type", 0}}}),
+                      json::array({"leaderboard_load_failed", json{{"type", 1}}})})},
         {"btn_record", [this] { return openCount<RecordsDialog>() == 1; },
          json::array({json::array({"Home_records_click"})})},
     };
