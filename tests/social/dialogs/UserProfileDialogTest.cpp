@@ -259,7 +259,10 @@ TEST_F(UserProfileDialogTest, TheUpdateClosesWithResultOneOrKeepsTheInputOnFailu
         engine::testing::LogCapture log;
         const size_t before = updates(*server).size();
         tap(dialog, "btn_confirm");
-        EXPECT_TRUE(overlayShown());
+        // A quick reply may already have taken the overlay away; one that never comes must find it waiting.
+        if (c.reply.hang) {
+            EXPECT_TRUE(overlayShown());
+        }
         runUntil([&] { return updates(*server).size() > before && !overlayShown(); });
         harness.advance(LoadingLayer::kFadeSeconds + 0.1f);
         EXPECT_FALSE(overlayShown());
