@@ -205,7 +205,9 @@ TEST_F(ScenarioTest, Run) {
             tap(dialogsOf<DeleteDataDialog>().back(), "btn_yes");
             play(1.0f);
         }
-        ASSERT_TRUE(framesUntil([] { return running<SplashScene>() != nullptr; }, 5.0f));
+        // The restart's splash may already have handed over to the classic game by now.
+        ASSERT_TRUE(
+            framesUntil([] { return running<SplashScene>() != nullptr || running<GameScene>() != nullptr; }, 5.0f));
         bool deleted = false;
         for (const auto& request : m_server.requests()) {
             deleted = deleted || (request.method == "DELETE" && request.path == "/api/user");

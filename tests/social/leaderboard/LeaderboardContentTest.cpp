@@ -223,6 +223,7 @@ TEST_F(LeaderboardContentTest, TheWeeklyCountdownStartsWithTheServerTime) {
     auto* allTime = tessera::make<LeaderboardContent>(scene, LeaderboardManager::kAllTime);
     EXPECT_EQ(tessera::findChildById<engine::Label>(allTime, "countdown"), nullptr);
 
+    const engine::RefPtr<LeaderboardContent> keep(weekly); // looked at after it leaves the scene
     weekly->removeFromParent();
     EXPECT_EQ(LeaderboardManager::shared()->getLeaderboardData(LeaderboardManager::kWeekly)->listener, nullptr);
     EXPECT_FALSE(weekly->isScheduled("update"));
