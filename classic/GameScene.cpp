@@ -831,8 +831,14 @@ void GameScene::drawHintIfNeeded(Shape* shape) {
 }
 
 void GameScene::showHint(Shape* shape, int x, int y) {
+    (void)placeHintMarks(shape, x, y, kHintMark, engine::Rect(7, 6, 2, 2));
+}
+
+std::vector<engine::Scale9Sprite*> GameScene::placeHintMarks(Shape* shape, int x, int y, const char* picture,
+                                                             const engine::Rect& insets) {
+    std::vector<engine::Scale9Sprite*> shown;
     if (shape == nullptr) {
-        return;
+        return shown;
     }
     const ShapeData& grid = shape->data;
     size_t next = 0;
@@ -843,8 +849,7 @@ void GameScene::showHint(Shape* shape, int x, int y) {
             }
             engine::RefPtr<engine::Scale9Sprite>& slot = hintPool[next++];
             if (slot == nullptr) {
-                engine::Scale9Sprite* mark =
-                    engine::Scale9Sprite::createWithFrameOrFile(kHintMark, engine::Rect(7, 6, 2, 2));
+                engine::Scale9Sprite* mark = engine::Scale9Sprite::createWithFrameOrFile(picture, insets);
                 if (mark == nullptr) {
                     continue;
                 }
@@ -857,8 +862,10 @@ void GameScene::showHint(Shape* shape, int x, int y) {
             }
             slot->setVisible(true);
             slot->setPosition(metrics.getCellCenter({x + c, y + r}));
+            shown.push_back(slot.get());
         }
     }
+    return shown;
 }
 
 void GameScene::hideHint() {

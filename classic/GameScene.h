@@ -231,6 +231,10 @@ public:
     bool isNoMovesShown = false;
 
 protected:
+    /// Shows marks from hintPool on the cells shape would cover at (x, y), making missing ones from picture
+    /// (nine-slice insets given); answers the marks shown.
+    std::vector<engine::Scale9Sprite*> placeHintMarks(Shape* shape, int x, int y, const char* picture,
+                                                      const engine::Rect& insets);
     // The handlers of "btn_menu", "btn_score" and "more_game"; "btn_rotate" calls toggleRotateMode().
     void onMenuButton();
     void onRecordsButton();

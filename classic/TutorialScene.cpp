@@ -463,36 +463,11 @@ void TutorialScene::showShaps(const nlohmann::json& shapes, float delay) {
 }
 
 void TutorialScene::showHint(Shape* shape, int x, int y) {
-    if (shape == nullptr) {
-        return;
-    }
-    const ShapeData& grid = shape->data;
-    size_t next = 0;
-    for (int c = 0; c < grid.width; ++c) {
-        for (int r = 0; r < grid.height; ++r) {
-            if (!grid.cells[static_cast<size_t>(c + r * grid.width)] || next >= hintPool.size()) {
-                continue;
-            }
-            engine::RefPtr<engine::Scale9Sprite>& slot = hintPool[next++];
-            if (slot == nullptr) {
-                engine::Scale9Sprite* mark = engine::Scale9Sprite::createWithFrameOrFile(kHintMark, {5, 4, 6, 6});
-                if (mark == nullptr) {
-                    continue;
-                }
-                const auto side = static_cast<float>(metrics.cellSize - 2);
-                mark->setContentSize({side, side});
-                if (cellContainer != nullptr) {
-                    cellContainer->addChild(mark);
-                }
-                slot = mark;
-            }
-            slot->setVisible(true);
-            slot->setPosition(metrics.getCellCenter({x + c, y + r}));
-            slot->setOpacity(0);
-            slot->stopAllActions();
-            slot->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::FadeIn::create(1.0f), engine::FadeOut::create(1.0f))));
-        }
+    for (engine::Scale9Sprite* mark : placeHintMarks(shape, x, y, kHintMark, {5, 4, 6, 6})) {
+        mark->setOpacity(0);
+        mark->stopAllActions();
+        mark->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::FadeIn::create(1.0f), engine::FadeOut::create(1.0f))));
     }
 }
 
