@@ -474,4 +474,20 @@ TEST_F(LeaderboardDialogRenderTest, TheWeeklyBoardWithMedalsAndTheOwnRow) {
     ASSERT_NE(frame, nullptr);
 }
 
+TEST_F(LeaderboardDialogRenderTest, TheFirstVisitHintOverTheBoard) {
+    setNamed(false);
+    StateManager::shared()->updateDateRecords(4321);
+    m_server->setReply("/api/user/ranking/top/100",
+                       LoopbackReply::make(200, json{{"rank", 14}, {"top", rows(40)}, {"ts", 1714560000}}.dump()));
+    LeaderboardDialog* dialog = openDialog();
+    waitBoards(dialog);
+    ASSERT_NE(dialog->getHintDialog(), nullptr);
+    ASSERT_NE(render("leaderboard_hint"), nullptr);
+}
+
+TEST_F(LeaderboardDialogRenderTest, TheUnlockNotice) {
+    ASSERT_NE(tessera::show<LeaderboardUnlockDialog>(0.0f), nullptr);
+    ASSERT_NE(render("leaderboard_unlock"), nullptr);
+}
+
 } // namespace
