@@ -1,8 +1,9 @@
 // The leaderboard as a player first meets it: the real application launched on a prepared folder (three finished
 // classic games, a week best, no game in progress, a nameless guest), the unlock notice over the classic scene,
-// the weekly board and its next page, the first-visit hint, the profile editor, the tabs and the way back; then a
-// relaunch in a new process on the same folder. The CTest entries pass the folder with --folder= and chain the
-// runs.
+// the weekly board, the first-visit hint, the profile editor and both boards reloaded, the next page, the tabs and
+// the way back, then a piece that beats the week's best, whose submission the server refuses; then a relaunch in
+// a new process on the same folder, which sends it again before any page. The CTest entries pass the folder with
+// --folder= and chain the runs.
 
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
@@ -12,7 +13,9 @@
 #include "framework/widgets/TableViewRow.h"
 #include "services/db/DbHelper.h"
 
+#include "classic/Drawer.h"
 #include "classic/GameScene.h"
+#include "classic/Shape.h"
 #include "economy/CoinManager.h"
 #include "shell/GameApplication.h"
 #include "shell/MenuDialog.h"
@@ -33,7 +36,9 @@ using engine::testing::LoopbackReply;
 using engine::testing::RecordedRequest;
 using nlohmann::json;
 
-constexpr int kWeekBest = 800;
+// This week's best is low, so that one piece of a new game beats it.
+constexpr int kWeekBest = 1;
+constexpr int kMonthBest = 1500;
 constexpr int kAllTimeBest = 2000;
 
 std::string folderArg() {
@@ -126,6 +131,34 @@ protected:
         return out;
     }
 
+    /// Drags the first tray piece that fits onto its first place (rows top first) and lets it land.
+    void placeAPiece(GameScene* game) {
+        for (int slot = 0; slot < 3; ++slot) {
+            const Shape* piece = game->drawer->getShapeByIndex(slot);
+            for (int y = 0; piece != nullptr && y < 10; ++y) {
+                for (int x = 0; x < 10; ++x) {
+                    if (!game->boardModel.canPlaceShape(x, y, piece->data)) {
+                        continue;
+                    }
+                    const engine::Vec2 finger = game->drawer->getShapeWorldPosition(slot);
+                    m_harness.touchDown(finger);
+                    advance(0.4f);
+                    ASSERT_NE(game->selectedShape, nullptr) << "slot " << slot << " picked up";
+                    const engine::Vec2 target =
+                        game->metrics.getCellCenter({x, y}) - (game->selectedShape->getShapeAnchorPos() - finger);
+                    for (int i = 1; i <= 4; ++i) {
+                        m_harness.touchMove(finger + (target - finger) * (static_cast<float>(i) / 4.0f));
+                        frame();
+                    }
+                    m_harness.touchUp(target);
+                    advance(1.2f);
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no piece fits";
+    }
+
     bool boardsIdle(const LeaderboardDialog* dialog, float seconds) {
         return framesUntil(
             [dialog] {
@@ -137,8 +170,8 @@ protected:
     std::string m_folder;
 };
 
-/// Three finished games, this week's best of 800 and an older one of 2000, no game in progress, today's gift
-/// taken; the account is made by the launch's registration (a guest without a name).
+/// Three finished games, bests of 1 this week, 1500 this month and 2000 of all time, no game in progress, today's
+/// gift taken; the account is made by the launch's registration (a guest without a name).
 void prepareFolder(const std::string& folder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -146,8 +179,8 @@ void prepareFolder(const std::string& folder) {
     Settings::set(Settings::kFirstUse, false);
     Settings::set(Settings::kFinishCount, 3);
     CoinManager::shared()->onDailyCoinCollected();
-    for (const auto& [date, record] :
-         std::vector<std::pair<const char*, int>>{{"2024-06-14", kWeekBest}, {"2023-06-01", kAllTimeBest}}) {
+    for (const auto& [date, record] : std::vector<std::pair<const char*, int>>{
+             {"2024-06-14", kWeekBest}, {"2024-06-03", kMonthBest}, {"2023-06-01", kAllTimeBest}}) {
         EXPECT_TRUE(DbHelper::shared()->execSql("INSERT INTO records (date, record) VALUES (?, ?);", date, record));
     }
 }
@@ -207,15 +240,12 @@ TEST_F(LeaderboardScenario, FirstVisit) {
         ASSERT_NE(fifth, nullptr);
         tap(fifth);
 
-        // The weekly board's resubmission is taken, the all-time board's fails (its reply comes last): the
-        // failure is what the relaunch sends again.
+        // Named now: each board sends the best again before its page.
         m_server.setReply("/api/user/update",
                           LoopbackReply::make(200, json{{"user", {{"name", "Zoe"}, {"avatar", "picked"}}}}.dump()));
-        m_server.setReplies("/api/user/ranking",
-                            {LoopbackReply::make(200, "{}"), LoopbackReply::make(500, "down", {}, 0.5)});
+        m_server.setReply("/api/user/ranking", LoopbackReply::make(200, "{}"));
         tap(byId(editor, "btn_confirm"));
-        ASSERT_TRUE(framesUntil([&] { return requestsTo("/api/user/ranking").size() == 2; }, 5.0f));
-        ASSERT_TRUE(framesUntil([&] { return requestsTo("/api/user/ranking/top/100").size() == 3; }, 5.0f));
+        ASSERT_TRUE(framesUntil([&] { return requestsTo("/api/user/ranking/top/100").size() == 4; }, 5.0f));
         ASSERT_TRUE(boardsIdle(board, 5.0f));
         advance(1.0f);
         EXPECT_EQ(dialogOn<UserProfileDialog>(game), nullptr);
@@ -224,16 +254,29 @@ TEST_F(LeaderboardScenario, FirstVisit) {
         EXPECT_EQ(update["name"], "Zoe");
         EXPECT_EQ(update["avatar"], AccountStore::shared()->defaultAvatars.at(4)) << "the fifth picture";
 
-        // The submission that got through carries its board's best, and only that board asked for its page.
-        const std::vector<RecordedRequest> submits = requestsTo("/api/user/ranking");
-        const int taken = json::parse(submits[0].body).value("score", -1);
-        const int failed = json::parse(submits[1].body).value("score", -1);
-        EXPECT_EQ(std::min(taken, failed), kWeekBest);
-        EXPECT_EQ(std::max(taken, failed), kAllTimeBest);
-        const std::string type = taken == kWeekBest ? "weekly" : "normal";
-        EXPECT_EQ(requestsTo("/api/user/ranking/top/100").back().target,
-                  "/api/user/ranking/top/100?type=" + type + "&score=" + std::to_string(taken));
-        EXPECT_FALSE(Settings::getBool(Settings::kLastUploadRecordsSuccess, true));
+        std::vector<int> submitted;
+        for (const RecordedRequest& r : requestsTo("/api/user/ranking")) {
+            EXPECT_EQ(r.method, "POST");
+            submitted.push_back(json::parse(r.body).value("score", -1));
+        }
+        std::sort(submitted.begin(), submitted.end());
+        EXPECT_EQ(submitted, (std::vector<int>{kWeekBest, kAllTimeBest}));
+        // Each board's submission came before its new page.
+        const std::vector<RecordedRequest> all = m_server.requests();
+        for (const auto& [best, type] : {std::pair{kWeekBest, "weekly"}, std::pair{kAllTimeBest, "normal"}}) {
+            SCOPED_TRACE(type);
+            const std::string page = "/api/user/ranking/top/100?type=" + std::string(type);
+            const auto submit = std::find_if(all.begin(), all.end(), [best = best](const RecordedRequest& r) {
+                return r.path == "/api/user/ranking" && json::parse(r.body).value("score", -1) == best;
+            });
+            const auto reload = std::find_if(
+                all.rbegin(), all.rend(), [&page](const RecordedRequest& r) { return r.target.rfind(page, 0) == 0; });
+            ASSERT_NE(submit, all.end());
+            ASSERT_NE(reload, all.rend());
+            EXPECT_LT(submit - all.begin(), all.rend() - reload - 1);
+        }
+        EXPECT_TRUE(Settings::getBool(Settings::kLastUploadRecordsSuccess, false));
+        EXPECT_EQ(board->getContent(1)->getBoard()->rows.size(), 100u);
         EXPECT_EQ(tessera::findChildById<engine::Label>(byId(board, "btn_self"), "name")->getString(), "Zoe");
     }
     {
@@ -260,6 +303,26 @@ TEST_F(LeaderboardScenario, FirstVisit) {
         EXPECT_EQ(dialogOn<LeaderboardDialog>(game), nullptr);
         EXPECT_EQ(running<GameScene>(), game);
     }
+    {
+        SCOPED_TRACE("5. a piece beats this week's best; the leaderboard from the menu sends it, and the server fails");
+        placeAPiece(game);
+        ASSERT_GT(game->score, kWeekBest);
+        m_server.setReply("/api/user/ranking", LoopbackReply::make(500, "down"));
+        const size_t before = requestsTo("/api/user/ranking").size();
+        tap(byId(game, "btn_menu"));
+        auto* menu = dialogOn<MenuDialog>(game);
+        ASSERT_NE(menu, nullptr);
+        tap(byId(menu, "btn_rank"));
+        ASSERT_TRUE(framesUntil([&] { return requestsTo("/api/user/ranking").size() == before + 1; }, 5.0f));
+        advance(0.5f);
+        EXPECT_EQ(json::parse(requestsTo("/api/user/ranking").back().body).value("score", -1), game->score);
+        EXPECT_FALSE(Settings::getBool(Settings::kLastUploadRecordsSuccess, true));
+        auto* again = dialogOn<LeaderboardDialog>(game);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(dialogOn<LeaderboardHintDialog>(game), nullptr) << "the hint came once";
+        tap(byId(again, "btn_back"));
+        settle();
+    }
 }
 
 TEST_F(LeaderboardScenario, Relaunch) {
@@ -281,17 +344,21 @@ TEST_F(LeaderboardScenario, Relaunch) {
     ASSERT_TRUE(boardsIdle(board, 5.0f));
     EXPECT_EQ(dialogOn<LeaderboardHintDialog>(game), nullptr) << "a named player gets no hint";
 
-    // The failed submission goes again before any page is asked for.
+    // The menu sends the running game's record; the failure of the first run makes each board send its best again
+    // before any page is asked for (the all-time best, 2000, is sent by nothing else).
+    EXPECT_GT(game->score, kWeekBest) << "the game of the first run goes on";
     const std::vector<RecordedRequest> all = m_server.requests();
-    const auto firstSubmit =
-        std::find_if(all.begin(), all.end(), [](const RecordedRequest& r) { return r.path == "/api/user/ranking"; });
     const auto firstPage = std::find_if(all.begin(), all.end(),
                                         [](const RecordedRequest& r) { return r.path == "/api/user/ranking/top/100"; });
-    ASSERT_NE(firstSubmit, all.end());
-    EXPECT_LT(firstSubmit - all.begin(), firstPage - all.begin());
-    EXPECT_EQ(firstSubmit->method, "POST");
-    const int score = json::parse(firstSubmit->body).value("score", -1);
-    EXPECT_TRUE(score == kWeekBest || score == kAllTimeBest) << score;
+    std::vector<int> before;
+    for (auto it = all.begin(); it != firstPage; ++it) {
+        if (it->path == "/api/user/ranking") {
+            EXPECT_EQ(it->method, "POST");
+            before.push_back(json::parse(it->body).value("score", -1));
+        }
+    }
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(before, (std::vector<int>{game->score, game->score, kAllTimeBest}));
     EXPECT_TRUE(Settings::getBool(Settings::kLastUploadRecordsSuccess, false));
     EXPECT_EQ(board->getContent(0)->getBoard()->rows.size(), 100u);
     EXPECT_EQ(tessera::findChildById<engine::Label>(byId(board, "btn_self"), "name")->getString(), "Zoe");
