@@ -211,8 +211,9 @@ void LeaderboardDialog::showFirstVisitHint() {
         if (editor == nullptr) {
             return;
         }
+        // The editor also leaves when its scene goes; a leaderboard going with it reloads nothing.
         editor->setOnExitCallback([this, alive] {
-            if (!alive.expired()) {
+            if (!alive.expired() && isRunning()) {
                 reloadAfterProfile();
             }
         });
