@@ -142,7 +142,9 @@ std::vector<std::pair<std::string, bool>> namedPictures() {
                           "settings/switch_icon_off.png", "settings/icon_enter.png", "sign/icon_sign_out.png",
                           "rank/bg_rank_top.png", "rank/bg_rank_nor.png", "card/skin_coming.png",
                           "tutorial/finger_ani_2.png", "tutorial/finger_ani_3.png", "mtui/widget/bubble_name.png",
-                          "game/icon_rotate_on.png", "game/icon_rotate_click.png"}) {
+                          "game/icon_rotate_on.png", "game/icon_rotate_click.png",
+                          "tetris/board_bg.png", "tetris/cell_bg.png", "tetris/drawer_bg.png",
+                          "tetris/icon_pause.png"}) {
         frameOnly(s);
     }
     for (int i = 1; i <= 3; ++i) {
@@ -213,6 +215,7 @@ TEST_F(ResourcesTest, NineSlicePicturesAreLargerThanTheirInsets) {
         {"rank/my_records_frame.png", 28, 28, 2, 2},    {"toast_bg.png", 12, 12, 8, 12},
         {"tutorial/btn_skip.png", 45, 28, 5, 5},        {"tutorial/choose.png", 7, 6, 2, 2},
         {"tutorial/choose_i.png", 5, 4, 6, 6},          {"tutorial/img_mask_cut.png", 9, 8, 2, 3},
+        {"tetris/board_bg.png", 24, 24, 24, 24},        {"tetris/drawer_bg.png", 24, 24, 24, 24},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
