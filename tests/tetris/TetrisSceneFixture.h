@@ -4,6 +4,7 @@
 #include "engine/io/TaskPool.h"
 #include "engine/render/SpriteFrameCache.h"
 
+#include "framework/i18n/Localization.h"
 #include "framework/scene/NodeTemplates.h"
 
 #include "classic/ClassicNodeFixture.h"
@@ -137,6 +138,7 @@ protected:
     void SetUp() override {
         Parent::SetUp();
         engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/shop.plist");
+        tessera::loadStrings();
         settle();
         TetrisLevelManager::shared()->listener = nullptr;
     }
