@@ -232,8 +232,9 @@ TEST_F(TetrisSceneRulesTest, TapsTurnWhereTheTurnFits) {
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(pattern(), k.piece);
         const std::vector<std::string> before = spriteRows(s);
-        RewardHelper::shared()->setCoinScore(RewardHelper::shared()->getCoinScore());
-        const int coinScore = RewardHelper::shared()->getCoinScore();
+        // A coin roll would win at once and spend this.
+        const int coinScore = 1000000000;
+        RewardHelper::shared()->setCoinScore(coinScore);
         const bool turns = k.turned != k.piece;
         harness.tap(boardPoint());
         harness.step();
@@ -246,6 +247,26 @@ TEST_F(TetrisSceneRulesTest, TapsTurnWhereTheTurnFits) {
             EXPECT_EQ(readBack().fallingShape.raw, k.turned);
         }
         audio->clear();
+        RewardHelper::shared()->setCoinScore(0);
+    }
+}
+
+TEST_F(TetrisSceneRulesTest, CellsFilledOffTheBoardOrTwiceEndTheGame) {
+    struct Case {
+        const char* name;
+        IVec2 cell;
+        bool ends;
+    };
+    for (const Case& c : {Case{"a free cell", {3, 15}, false}, Case{"a filled cell", {6, 15}, true},
+                          Case{"off the board", {-1, 4}, true}}) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        game.board = bottom({"......1....."});
+        game.falling = "1";
+        TetrisScene* s = play(game, 0.1f);
+        ASSERT_NE(s, nullptr);
+        s->fillCells({c.cell});
+        EXPECT_EQ(s->isOver(), c.ends);
     }
 }
 
