@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 
 #include "framework/anim/AnimUtils.h"
@@ -69,11 +70,17 @@ bool TetrisScene::init(tessera::SceneState* /*state*/) {
     }
     SkinManager::shared()->setDefaultSkin();
     Sounds::playBackgroundMusic(true);
-    if (tessera::makeNodeWithXml(this, "layout/tetris/tetris_scene.xml", nlohmann::json::object()) == nullptr) {
-        engine::logAt(engine::LogLevel::Error, "TetrisScene: the layout did not build");
+    if (tessera::makeNodeWithXml(this, "layout/tetris/tetris_scene.xml", nlohmann::json::object()) == nullptr ||
+        !initContent()) {
+        engine::logAt(engine::LogLevel::Error, "TetrisScene: the screen did not build");
+        // The scene that stays keeps its own look and music.
+        if (dynamic_cast<TetrisScene*>(engine::Director::shared()->getRunningScene()) == nullptr) {
+            SkinManager::shared()->restoreSkin();
+            Sounds::playBackgroundMusic(false);
+        }
         return false;
     }
-    return initContent();
+    return true;
 }
 
 bool TetrisScene::initContent() {
@@ -192,7 +199,8 @@ void TetrisScene::onEnter() {
 
 void TetrisScene::onEnterTransitionDidFinish() {
     tessera::StatefulScene::onEnterTransitionDidFinish();
-    if (!isScheduled(kStartKey) && !m_over) {
+    if (!m_started) {
+        m_started = true;
         scheduleOnce([this](float) { startPlay(); }, kStartDelay, kStartKey);
     }
     AdManager::shared()->showBanner();

@@ -134,6 +134,8 @@ private:
     bool m_steerable = true;
     bool m_over = false;
     bool m_paused = false;
+    // The first piece or gravity is started once, on the first arrival.
+    bool m_started = false;
     bool m_levelUpContinuePending = false;
     engine::Vec2 m_lastTouch;
     TetrisFillData m_board;

@@ -238,6 +238,19 @@ TEST_F(TetrisSceneFlowTest, NothingFallsWhileThePauseDialogIsOpen) {
     EXPECT_EQ(anchor(), IVec2(5, 1));
 }
 
+TEST_F(TetrisSceneFlowTest, TheCoinCounterPausesTheGameBeforeTheShopOpens) {
+    Game game;
+    game.falling = "010-111";
+    TetrisScene* s = play(game, 0.6f);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->isGravityRunning());
+    tapButton(s, "coinHud");
+    harness.advance(0.5f);
+    EXPECT_NE(childOf<TetrisExitDialog>(s), nullptr);
+    EXPECT_FALSE(s->isGravityRunning());
+    EXPECT_TRUE(s->isPaused());
+}
+
 TEST_F(TetrisSceneFlowTest, TheSpawnAfterAClearWaitsForPlayOn) {
     TetrisScene* s = play(landingGame(1, 0, {"11111.111111"}, {5, 15}), 0.5f);
     ASSERT_NE(s, nullptr);

@@ -9,6 +9,7 @@
 
 #include "classic/ScoreAnimation.h"
 #include "classic/ShapeConfig.h"
+#include "economy/CoinHud.h"
 #include "economy/RewardHelper.h"
 #include "shell/Settings.h"
 #include "tetris/TetrisDoneDialog.h"
@@ -34,6 +35,7 @@ TEST_F(TetrisSceneRulesTest, TheLayoutHasEveryPartAndItsGridMeetsTheCells) {
     EXPECT_NE(tessera::findChildById<engine::Label>(s, "label_score"), nullptr);
     EXPECT_NE(tessera::findChildById<engine::Label>(s, "label_level"), nullptr);
     EXPECT_NE(tessera::findChildById<engine::Scale9Sprite>(s, "progress_level"), nullptr);
+    EXPECT_NE(tessera::findChildById<GameCoinHud>(s, "coinHud"), nullptr);
     auto* container = tessera::findChildById<engine::Node>(s, "cell_container");
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->convertToWorldSpace({0, 0}), engine::Vec2(0, 0));

@@ -1,7 +1,8 @@
 #include "tetris/TetrisShapeGenerator.h"
 
-#include "classic/ShapeConfig.h"
 #include "engine/base/Random.h"
+
+#include "classic/ShapeConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,6 @@ TEST(TetrisShapeGeneratorTest, DrawsEveryCataloguePatternAndNothingElse) {
         ++drawn[pattern];
     }
     for (const auto& [pattern, count] : drawn) {
-        EXPECT_NEAR(count, kDraws / 7, 150) << pattern;  // about 4.5 standard deviations
+        EXPECT_NEAR(count, kDraws / 7, 150) << pattern; // about 4.5 standard deviations
     }
 }
