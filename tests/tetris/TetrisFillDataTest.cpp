@@ -111,7 +111,7 @@ TEST(TetrisFillDataTest, FullRowsClearAndTheBoardCompacts) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TetrisFillData b = board(c.before);
-        std::vector<int> rows{-7}; // the list is appended to
+        std::vector<int> rows{-7};  // the list is appended to
         b.clearCompletedUnit(rows);
         rows.erase(rows.begin());
         EXPECT_EQ(rows, c.rows);
@@ -141,10 +141,10 @@ TEST(TetrisFillDataTest, TheSameWalkDrivesACallersMover) {
             return false;
         }
         copies.emplace_back(from, to);
-        return from == 14 * 12; // only the one block of row 14 is filled
+        return from == 14 * 12;  // only the one block of row 14 is filled
     });
     EXPECT_EQ(clears, 12);
-    ASSERT_EQ(copies.size(), 24u); // row 14 into 15, then the empty row 13 into 14 ends the walk
+    ASSERT_EQ(copies.size(), 24u);  // row 14 into 15, then the empty row 13 into 14 ends the walk
     EXPECT_EQ(copies.front(), std::make_pair(14 * 12, 15 * 12));
     EXPECT_EQ(copies.back(), std::make_pair(13 * 12 + 11, 14 * 12 + 11));
     EXPECT_TRUE(b.isFilled(0, 15)) << "a caller's mover leaves the model alone";

@@ -37,8 +37,8 @@ TEST(TetrisShapeDataTest, EachPieceThroughFourTurns) {
 }
 
 TEST(TetrisShapeDataTest, CanRotateOnlyWhenATurnChangesThePattern) {
-    for (auto [text, expected] :
-         {std::pair{"1", false}, {"010-111-010", false}, {"11-11", false}, {"010-111", true}, {"10-11", true}}) {
+    for (auto [text, expected] : {std::pair{"1", false}, {"010-111-010", false}, {"11-11", false},
+                                  {"010-111", true}, {"10-11", true}}) {
         SCOPED_TRACE(text);
         TetrisShapeData piece(text, 0);
         EXPECT_EQ(piece.canRotate, expected);

@@ -1,8 +1,7 @@
 #include "tetris/TetrisShapeGenerator.h"
 
-#include "engine/base/Random.h"
-
 #include "classic/ShapeConfig.h"
+#include "engine/base/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,6 @@ TEST(TetrisShapeGeneratorTest, DrawsEveryCataloguePatternAndNothingElse) {
         ++drawn[pattern];
     }
     for (const auto& [pattern, count] : drawn) {
-        EXPECT_NEAR(count, kDraws / 7, 150) << pattern; // about 4.5 standard deviations
+        EXPECT_NEAR(count, kDraws / 7, 150) << pattern;  // about 4.5 standard deviations
     }
 }
