@@ -364,7 +364,14 @@ TEST_F(TetrisSceneRulesTest, PlacementsScoreByRowsCleared) {
             if (auto* text = dynamic_cast<engine::Label*>(child)) {
                 label = label || text->getString() == "+10";
             }
-            animation = animation || dynamic_cast<ScoreAnimation*>(child) != nullptr;
+            if (dynamic_cast<ScoreAnimation*>(child) != nullptr) {
+                animation = true;
+                // One row: beside the middle of that row; more: at the board's centre.
+                const engine::Vec2 at = k.styles.size() == 1 ? cellCenter({6, 15}) + engine::Vec2(27, 0)
+                                                             : TetrisMetrics::shared()->getCellOrigin({6, 7});
+                EXPECT_EQ(child->getPosition(), at);
+                EXPECT_EQ(child->getLocalZOrder(), 10);
+            }
         }
         EXPECT_EQ(label, k.points == 10);
         EXPECT_EQ(animation, k.points != 10);
