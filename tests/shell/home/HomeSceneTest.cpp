@@ -10,6 +10,7 @@
 #include "classic/LevelManager.h"
 #include "classic/RecordsDialog.h"
 #include "economy/ShopDialog.h"
+#include "economy/SkinManager.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/FacebookLikeDialog.h"
 #include "shell/InsLikeDialog.h"
@@ -19,7 +20,6 @@
 #include "social/detail/AccountStoreTesting.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramPuzzleData.h"
-#include "economy/SkinManager.h"
 #include "tetris/TetrisScene.h"
 
 #include <algorithm>
