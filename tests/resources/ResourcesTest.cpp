@@ -197,7 +197,8 @@ std::vector<std::pair<std::string, bool>> namedPictures() {
          {"dialog/bg.png", "game/img_bar_bg.png", "settings/switch_icon_on.png", "settings/switch_icon_off.png",
           "settings/icon_enter.png", "sign/icon_sign_out.png", "rank/bg_rank_top.png", "rank/bg_rank_nor.png",
           "card/skin_coming.png", "tutorial/finger_ani_2.png", "tutorial/finger_ani_3.png",
-          "mtui/widget/bubble_name.png", "game/icon_rotate_on.png", "game/icon_rotate_click.png"}) {
+          "mtui/widget/bubble_name.png", "game/icon_rotate_on.png", "game/icon_rotate_click.png", "tetris/board_bg.png",
+          "tetris/cell_bg.png", "tetris/drawer_bg.png", "tetris/icon_pause.png"}) {
         frameOnly(s);
     }
     for (int i = 1; i <= 3; ++i) {
@@ -293,6 +294,8 @@ TEST_F(ResourcesTest, NineSlicePicturesAreLargerThanTheirInsets) {
         {"rank/tag_show_bg.png", 30, 30, 4, 4},
         {"rank/tag_hide_bg.png", 30, 30, 4, 4},
         {"rank/bg_self.png", 30, 30, 4, 4},
+        {"tetris/board_bg.png", 24, 24, 24, 24},
+        {"tetris/drawer_bg.png", 24, 24, 24, 24},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -221,6 +221,7 @@ def glyph_icon(name, size, kind, colour=WHITE, back=None, ink=None):
         + path("M32 19 V28", "none", 'stroke="%s" stroke-width="4" stroke-linecap="round"' % ink),
         "plus": path("M32 16 V48 M16 32 H48", "none", sw.replace('6"', '9"')),
         "play": poly([(24, 16), (48, 32), (24, 48)], colour),
+        "pause": rect(19, 16, 9, 32, 3, colour) + rect(36, 16, 9, 32, 3, colour),
         "blocks": rect(10, 34, 20, 20, 4, "#f5843a") + rect(32, 34, 20, 20, 4, "#4cc45a")
         + rect(21, 12, 20, 20, 4, "#3a8fd9"),
     }

@@ -10,6 +10,7 @@
 #include "classic/LevelManager.h"
 #include "classic/RecordsDialog.h"
 #include "economy/ShopDialog.h"
+#include "economy/SkinManager.h"
 #include "shell/BackConfirmDialog.h"
 #include "shell/FacebookLikeDialog.h"
 #include "shell/InsLikeDialog.h"
@@ -19,6 +20,7 @@
 #include "social/detail/AccountStoreTesting.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramPuzzleData.h"
+#include "tetris/TetrisScene.h"
 
 #include <algorithm>
 #include <fstream>
@@ -111,10 +113,16 @@ TEST_F(HomeTest, LocksFollowTheLevelAndTheFirstTangramAndGateTheTaps) {
         EXPECT_EQ(labelShift, c.tangramLocked ? engine::Vec2(-40, 4) : engine::Vec2(0, 0));
         EXPECT_EQ(iconShift, c.tangramLocked ? engine::Vec2(-40, 2) : engine::Vec2(0, 0));
 
-        // The falling-block scene is not in this build: its tap leaves home for nothing.
+        // Open from classic level 5, the falling-block button replaces home with the mode at once.
         tap(home, "btn_tetris");
         harness.advance(0.6f);
-        EXPECT_EQ(running(), home);
+        if (c.tetrisLocked) {
+            EXPECT_EQ(running(), home);
+        } else {
+            EXPECT_NE(dynamic_cast<TetrisScene*>(running()), nullptr);
+            SkinManager::shared()->restoreSkin();
+            buildHome();
+        }
         // Unlocked, the tangram button opens the picture pages, or the guided first game while "first_tangram"
         // is set; only a pushed first game clears it.
         tap(home, "btn_tangram");

@@ -84,6 +84,10 @@ class LaunchTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = engine::testing::Harness::kFrame;
 
+    LaunchTest() = default;
+    /// Another frame size, for a binary whose screens keep the first visible size they see.
+    explicit LaunchTest(const engine::Size& frameSize) : m_harness(frameSize) {}
+
     void SetUp() override {
         engine::timezone::set("UTC");
         testsupport::setNow(testsupport::localTime(2024, 6, 15, 12));
