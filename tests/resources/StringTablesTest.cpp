@@ -20,8 +20,15 @@ namespace {
 
 using nlohmann::json;
 
+// The file the game loads for `relative`: as the loader does, a Japanese table may be named "jp" for "ja".
 std::optional<json> readTable(const std::string& relative) {
-    std::ifstream file(std::string(TESSERA_SOURCE_DIR) + "/resources/" + relative);
+    std::string path = std::string(TESSERA_SOURCE_DIR) + "/resources/" + relative;
+    const std::string japanese = "/ja.json";
+    if (!std::ifstream(path) && path.size() > japanese.size() &&
+        path.compare(path.size() - japanese.size(), japanese.size(), japanese) == 0) {
+        path.replace(path.size() - japanese.size(), japanese.size(), "/jp.json");
+    }
+    std::ifstream file(path);
     if (!file) {
         return std::nullopt;
     }
