@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
 #include "engine/jni/StartHook.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -277,7 +278,11 @@ int run(const Options& options) {
             continue;
         }
         float dt = options.dt;
-        if (!headless) {
+        if (headless) {
+            // Fixed steps: the disk work started so far (pictures loading, saves) lands before the next
+            // frame, so a run shows the same thing however fast or loaded the machine is.
+            engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+        } else {
             // A window runs at the display's rate (vsync); a long stall counts as one frame.
             double now = engine::steadyclock::now();
             dt = static_cast<float>(std::min(now - last, 0.25));

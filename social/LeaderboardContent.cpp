@@ -100,6 +100,12 @@ bool LeaderboardContent::init(LeaderboardManager::Type type) {
     return true;
 }
 
+LeaderboardContent::~LeaderboardContent() {
+    if (m_board != nullptr && m_board->listener == this) {
+        m_board->listener = nullptr;
+    }
+}
+
 void LeaderboardContent::onExit() {
     unschedule(kUpdateKey);
     if (m_board != nullptr && m_board->listener == this) {

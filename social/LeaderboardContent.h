@@ -31,6 +31,9 @@ protected:
 /// in the scene. Main thread.
 class LeaderboardContent : public engine::ui::Widget, public tessera::TableViewDataSource, public LeaderboardListener {
 public:
+    /// A view dropped without ever leaving a scene (built into a node that never ran) lets go of its board too.
+    ~LeaderboardContent() override;
+
     using engine::ui::Widget::init;
     virtual bool init(LeaderboardManager::Type type);
 

@@ -3,7 +3,6 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
@@ -18,9 +17,13 @@
 #include "bridge/AdManager.h"
 #include "economy/Skin.h"
 #include "economy/SkinManager.h"
+#include "shell/Settings.h"
 #include "social/AccountStore.h"
 #include "social/Avatar.h"
+#include "social/LeaderboardHintDialog.h"
 #include "social/LeaderboardTags.h"
+#include "social/UserProfileDialog.h"
+#include "social/detail/LeaderboardParts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,17 +31,7 @@
 
 namespace {
 
-constexpr int kPencilTag = 10;
 const char* const kLoadingName = "loading";
-
-void setFrameOrFile(engine::Sprite* sprite, const std::string& name) {
-    if (engine::SpriteFrameCache::shared().getSpriteFrameByName(name) != nullptr) {
-        sprite->setSpriteFrame(name);
-    } else if (auto* file = engine::Sprite::create(name)) {
-        sprite->setTexture(file->getTexture());
-        sprite->setTextureRect(file->getTextureRect());
-    }
-}
 
 } // namespace
 
@@ -82,9 +75,8 @@ void LeaderboardDialog::makeContent() {
     }
     m_self = tessera::findChildById<engine::Node>(content, "btn_self");
     if (auto* self = dynamic_cast<tessera::FlatButton*>(m_self)) {
-        self->setCallBack([] {
-            // The profile editor is not in this build yet.
-            engine::logAt(engine::LogLevel::Warning, "LeaderboardDialog: no profile editor to open");
+        self->setCallBack([this] {
+            openProfileEditor();
             Stats::onEvent("Leaderboard_profile_click");
         });
     }
@@ -126,58 +118,37 @@ void LeaderboardDialog::updateSelfInfo() {
     if (m_self == nullptr) {
         return;
     }
-    auto* icon = tessera::findChildById<engine::Sprite>(m_self, "ic_ranking");
-    auto* number = tessera::findChildById<engine::Label>(m_self, "lb_ranking");
-    auto* avatar = tessera::findChildById<Avatar>(m_self, "avatar");
-    auto* pencil = tessera::findChildById<engine::Sprite>(m_self, "pencil");
-    auto* name = tessera::findChildById<engine::Label>(m_self, "name");
-    auto* score = tessera::findChildById<engine::Label>(m_self, "cell_score");
-    auto* label = tessera::findChildById<engine::Label>(content, "cell_label");
-    const auto type = static_cast<LeaderboardManager::Type>(current);
-    const int rank = LeaderboardManager::shared()->getLeaderboardData(type)->rank;
-    const int best = LeaderboardManager::shared()->getBestScore(type);
-    AccountStore* account = AccountStore::shared();
-    if (avatar != nullptr) {
-        avatar->setAvatar(account->getAvatar());
+    social::detail::OwnRowNodes row;
+    row.rankIcon = tessera::findChildById<engine::Sprite>(m_self, "ic_ranking");
+    row.rankNumber = tessera::findChildById<engine::Label>(m_self, "lb_ranking");
+    row.avatar = tessera::findChildById<Avatar>(m_self, "avatar");
+    row.pencil = tessera::findChildById<engine::Sprite>(m_self, "pencil");
+    row.name = tessera::findChildById<engine::Label>(m_self, "name");
+    row.score = tessera::findChildById<engine::Label>(m_self, "cell_score");
+    row.boardName = tessera::findChildById<engine::Label>(content, "cell_label");
+    const auto shown = social::detail::bindOwnRow(row, static_cast<LeaderboardManager::Type>(current));
+    loadingAnimation(shown == social::detail::OwnRank::Unknown);
+}
+
+void LeaderboardDialog::openProfileEditor() {
+    auto* editor = tessera::show<UserProfileDialog>();
+    if (editor == nullptr) {
+        return;
     }
-    if (label != nullptr) {
-        label->setString(tessera::L_STR(type == LeaderboardManager::kAllTime ? "All time best" : "Week Best"));
-    }
-    if (score != nullptr) {
-        score->setString(std::to_string(best));
-    }
-    if (icon != nullptr && number != nullptr) {
-        if (best < 1) {
-            if (pencil != nullptr && pencil->getActionByTag(kPencilTag) == nullptr) {
-                if (engine::Action* nod =
-                        tessera::createActionWithXml("anim/rank_pencil_anim", tessera::ActionCallbacks{})) {
-                    nod->setTag(kPencilTag);
-                    pencil->runAction(nod);
-                }
-            }
-            setFrameOrFile(icon, "rank/icon_zero.png");
-            icon->setVisible(true);
-            number->setVisible(false);
-            loadingAnimation(false);
-        } else if (rank > 3) {
-            number->setString(std::to_string(rank));
-            number->setVisible(true);
-            icon->setVisible(false);
-            loadingAnimation(false);
-        } else if (rank >= 1) {
-            setFrameOrFile(icon, "rank/icon_" + std::to_string(rank) + ".png");
-            icon->setVisible(true);
-            number->setVisible(false);
-            loadingAnimation(false);
-        } else {
-            icon->setVisible(false);
-            number->setVisible(false);
-            loadingAnimation(true);
+    std::weak_ptr<bool> alive = m_alive;
+    editor->setCallback([this, alive](int result) {
+        if (!alive.expired() && result == 1) {
+            reloadAfterProfile();
         }
-    }
-    if (name != nullptr) {
-        const std::string own = account->getName();
-        name->setString(own.empty() ? tessera::L_STR("Me") : own);
+    });
+}
+
+void LeaderboardDialog::reloadAfterProfile() {
+    updateSelfInfo();
+    for (LeaderboardContent* view : contents) {
+        if (view != nullptr) {
+            view->reloadTopUser(true);
+        }
     }
 }
 
@@ -210,6 +181,43 @@ void LeaderboardDialog::showEnterAnimation(float /*delay*/) {
     if (content != nullptr) {
         content->setVisible(true);
     }
+    if (Settings::getBool(Settings::kFirstEnterLeaderBoard, true) && !AccountStore::shared()->hasName()) {
+        scheduleOnce([this](float) { showFirstVisitHint(); }, 0, "showEdit");
+    }
+}
+
+void LeaderboardDialog::showFirstVisitHint() {
+    Settings::set(Settings::kFirstEnterLeaderBoard, false);
+    m_hint = tessera::show<LeaderboardHintDialog>(0.0f);
+    if (m_hint == nullptr) {
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    // Whichever way the hint goes (its buttons, or its scene going), the dialog forgets it.
+    m_hint->setOnExitCallback([this, alive] {
+        if (!alive.expired()) {
+            m_hint = nullptr;
+        }
+    });
+    m_hint->setCallback([this, alive](int result) {
+        if (alive.expired()) {
+            return;
+        }
+        m_hint = nullptr;
+        if (result != LeaderboardHintDialog::kResultOwnRow) {
+            return;
+        }
+        auto* editor = tessera::show<UserProfileDialog>();
+        if (editor == nullptr) {
+            return;
+        }
+        // The editor also leaves when its scene goes; a leaderboard going with it reloads nothing.
+        editor->setOnExitCallback([this, alive] {
+            if (!alive.expired() && isRunning()) {
+                reloadAfterProfile();
+            }
+        });
+    });
 }
 
 void LeaderboardDialog::showExitAnimation() {
@@ -222,7 +230,11 @@ void LeaderboardDialog::showExitAnimation() {
 }
 
 void LeaderboardDialog::onLoadRankUsersFinished(bool ok) {
-    if (ok) {
-        updateSelfInfo();
+    if (!ok) {
+        return;
+    }
+    updateSelfInfo();
+    if (m_hint != nullptr) {
+        m_hint->updateSelfInfo();
     }
 }

@@ -4,10 +4,14 @@
 
 #include "social/LeaderboardContent.h"
 
+#include <memory>
+
+class LeaderboardHintDialog;
 class LeaderboardTags;
 
 /// The full-screen leaderboard: the tab bar, the weekly and the all-time board, and the player's own row.
-/// Opened with tessera::show<LeaderboardDialog>(delay); keeps the banner on screen while it is open.
+/// Opened with tessera::show<LeaderboardDialog>(delay); keeps the banner on screen while it is open. The own
+/// row opens the profile editor; a nameless player's first visit shows the hint that invites them to it.
 /// Main thread only.
 class LeaderboardDialog : public tessera::DialogBase, public LeaderboardContentListener {
 public:
@@ -32,11 +36,21 @@ public:
 
     [[nodiscard]] LeaderboardContent* getContent(int index) const { return contents[index]; }
     [[nodiscard]] int getCurrent() const { return current; }
+    /// The open first-visit hint; null when none.
+    [[nodiscard]] LeaderboardHintDialog* getHintDialog() const { return m_hint; }
 
 private:
+    void openProfileEditor();
+    void showFirstVisitHint();
+    /// After a profile change: the own row and both boards, bypassing the throttle.
+    void reloadAfterProfile();
+
     LeaderboardContent* contents[2] = {nullptr, nullptr};
     int current = 0;
     engine::Node* m_self = nullptr;
     LeaderboardTags* m_tags = nullptr;
+    LeaderboardHintDialog* m_hint = nullptr;
     bool m_bannerWasShowing = false;
+    // Expires with the dialog: the hint and the profile editor live in the scene and may outlast it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "engine/base/Log.h"
-
 #include "framework/scene/DialogBase.h"
 
-/// The one-time notice that leaderboards are open. Not built yet: `init` logs once and answers false, so
-/// nothing is shown.
+/// The one-time notice that the leaderboards are open; its button dismisses it. The classic scene shows it
+/// and opens the leaderboard when it leaves. Main thread only.
 class LeaderboardUnlockDialog : public tessera::DialogBase {
 public:
     using tessera::DialogBase::init;
-    bool init(float /*delay*/) override {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            engine::logAt(engine::LogLevel::Warning, "leaderboard notice: not available in this build");
-        }
-        return false;
-    }
+    using tessera::DialogBase::showEnterAnimation;
+    using tessera::DialogBase::showExitAnimation;
+
+    void makeContent() override;
+    void showEnterAnimation(float delay) override;
+    void showExitAnimation() override;
 };

@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 struct LogState {
-    std::mutex mutex;
+    // Held while a sink runs, so a sink that has been replaced (a capture going out of scope) is never
+    // called from another thread afterwards; recursive so that a sink may log itself.
+    std::recursive_mutex mutex;
     LogSink sink;
     LogLevel minimum = std::getenv("TESSERA_QUIET") != nullptr ? LogLevel::Info : LogLevel::Debug;
 };
@@ -52,16 +54,12 @@ const char* levelName(LogLevel level) {
 
 void logLine(LogLevel level, const std::string& line) {
     LogState& s = state();
-    LogSink sink;
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (level < s.minimum) {
-            return;
-        }
-        sink = s.sink;
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (level < s.minimum) {
+        return;
     }
-    if (sink) {
-        sink(level, line);
+    if (s.sink) {
+        s.sink(level, line);
         return;
     }
     std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
@@ -85,7 +83,7 @@ void logAt(LogLevel level, const char* format, ...) {
 
 LogSink setLogSink(LogSink sink) {
     LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     LogSink old = std::move(s.sink);
     s.sink = std::move(sink);
     return old;
@@ -93,7 +91,7 @@ LogSink setLogSink(LogSink sink) {
 
 void setLogLevel(LogLevel level) {
     LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.minimum = level;
 }
 

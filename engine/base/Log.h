@@ -13,7 +13,8 @@ void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf
 void logLine(LogLevel level, const std::string& line);
 
 /// Receives every line instead of stderr while set (tests capture with it); empty restores stderr.
-/// Returns the previous sink.
+/// Returns the previous sink. Sinks run one line at a time; once setLogSink returns, the sink it
+/// replaced is not running and is never called again, from any thread.
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 LogSink setLogSink(LogSink sink);
 

@@ -115,34 +115,89 @@ std::vector<std::pair<std::string, bool>> namedPictures() {
     std::vector<std::pair<std::string, bool>> n;
     auto frameOnly = [&](const std::string& s) { n.emplace_back(s, true); };
     auto either = [&](const std::string& s) { n.emplace_back(s, false); };
-    for (const char* s :
-         {"avatar/img_portrait_bg.png", "avatar/img_portrait_up.png", "big_lv/frame_bottom.png", "big_lv/frame_left.png",
-          "big_lv/frame_right.png", "big_lv/frame_top.png", "big_lv/icon_blockpuzzle.png", "big_lv/icon_clock.png",
-          "big_lv/icon_lock.png", "big_lv/light.png", "blocks/block_hint.png", "blocks/block_shadow.png",
-          "blocks/cube_light.png", "bonus/img_light_m.png", "bonus/img_rotate.png", "calendar/selector.png",
-          "common/btn_slashlight.png", "common/coin.png", "common/ic_coin_amount.png", "common/line.png",
-          "common/red_dot.png", "daily_task/icon_coin.png", "daily_task/icon_rotate.png", "dialog/popup_box.png",
-          "dialog/popup_box_title.png", "dialog/popup_mask.png", "done/done_light_boom.png", "done/img_crown.png",
-          "game/btn_label_number.png", "game/btn_label_plus.png", "game/btn_tools_on.png", "game/drawer_light.png",
-          "game/drawer_splashlight.png", "game/ic_fly_coin.png", "game/ic_rotate_big.png", "game/img_bar.png",
-          "game/score_light.png", "game/shadow_scale.png", "game/shadow_scale_mask.png", "ic_close_white.png",
-          "language/select_box_click.png", "language/select_box_nor.png", "level/icon_ad.png",
-          "level/img_bubble.png", "level/img_light_exp.png", "level/img_lv.png", "level/img_rotate.png",
-          "level/level_head_light.png", "loading.png", "mtui/widget/bubble_name_arrow.png", "piggy/img_pig_game.png",
-          "piggy/pig_bar_full.png", "piggy/pig_bar_progress.png", "piggy/pig_game_bar_bg.png",
-          "piggy/pig_game_bar_full.png", "piggy/pig_game_bar_progress.png", "prop/icon_rotate.png",
-          "rank/btn_arrow.png", "rank/icon_loading.png", "rank/icon_zero.png", "rank/img_pitch_on.png",
-          "rank/my_records_frame.png", "rate/img_box.png", "rate/img_star.png", "res/board_mask.png",
-          "res/tangram_pic_bg.png", "shop/img_coin_2.png", "skin/label_new.png", "tangram/icon_hint.png",
-          "text_streak.png", "toast_bg.png", "tutorial/btn_skip.png", "tutorial/choose.png", "tutorial/choose_i.png",
-          "tutorial/finger_ani_1.png", "tutorial/img_mask_cut.png"}) {
+    for (const char* s : {"avatar/img_portrait_bg.png",
+                          "avatar/img_portrait_up.png",
+                          "big_lv/frame_bottom.png",
+                          "big_lv/frame_left.png",
+                          "big_lv/frame_right.png",
+                          "big_lv/frame_top.png",
+                          "big_lv/icon_blockpuzzle.png",
+                          "big_lv/icon_clock.png",
+                          "big_lv/icon_lock.png",
+                          "big_lv/light.png",
+                          "blocks/block_hint.png",
+                          "blocks/block_shadow.png",
+                          "blocks/cube_light.png",
+                          "bonus/img_light_m.png",
+                          "bonus/img_rotate.png",
+                          "calendar/selector.png",
+                          "common/btn_slashlight.png",
+                          "common/coin.png",
+                          "common/ic_coin_amount.png",
+                          "common/line.png",
+                          "common/red_dot.png",
+                          "daily_task/icon_coin.png",
+                          "daily_task/icon_rotate.png",
+                          "dialog/popup_box.png",
+                          "dialog/popup_box_title.png",
+                          "dialog/popup_mask.png",
+                          "done/done_light_boom.png",
+                          "done/img_crown.png",
+                          "game/btn_label_number.png",
+                          "game/btn_label_plus.png",
+                          "game/btn_tools_on.png",
+                          "game/drawer_light.png",
+                          "game/drawer_splashlight.png",
+                          "game/ic_fly_coin.png",
+                          "game/ic_rotate_big.png",
+                          "game/img_bar.png",
+                          "game/score_light.png",
+                          "game/shadow_scale.png",
+                          "game/shadow_scale_mask.png",
+                          "ic_close_white.png",
+                          "language/select_box_click.png",
+                          "language/select_box_nor.png",
+                          "level/icon_ad.png",
+                          "level/img_bubble.png",
+                          "level/img_light_exp.png",
+                          "level/img_lv.png",
+                          "level/img_rotate.png",
+                          "level/level_head_light.png",
+                          "loading.png",
+                          "mtui/widget/bubble_name_arrow.png",
+                          "piggy/img_pig_game.png",
+                          "piggy/pig_bar_full.png",
+                          "piggy/pig_bar_progress.png",
+                          "piggy/pig_game_bar_bg.png",
+                          "piggy/pig_game_bar_full.png",
+                          "piggy/pig_game_bar_progress.png",
+                          "prop/icon_rotate.png",
+                          "rank/btn_arrow.png",
+                          "rank/icon_loading.png",
+                          "rank/icon_zero.png",
+                          "rank/img_pitch_on.png",
+                          "rank/my_records_frame.png",
+                          "rate/img_box.png",
+                          "rate/img_star.png",
+                          "res/board_mask.png",
+                          "res/tangram_pic_bg.png",
+                          "shop/img_coin_2.png",
+                          "skin/label_new.png",
+                          "tangram/icon_hint.png",
+                          "text_streak.png",
+                          "toast_bg.png",
+                          "tutorial/btn_skip.png",
+                          "tutorial/choose.png",
+                          "tutorial/choose_i.png",
+                          "tutorial/finger_ani_1.png",
+                          "tutorial/img_mask_cut.png"}) {
         either(s);
     }
-    for (const char* s : {"dialog/bg.png", "game/img_bar_bg.png", "settings/switch_icon_on.png",
-                          "settings/switch_icon_off.png", "settings/icon_enter.png", "sign/icon_sign_out.png",
-                          "rank/bg_rank_top.png", "rank/bg_rank_nor.png", "card/skin_coming.png",
-                          "tutorial/finger_ani_2.png", "tutorial/finger_ani_3.png", "mtui/widget/bubble_name.png",
-                          "game/icon_rotate_on.png", "game/icon_rotate_click.png"}) {
+    for (const char* s :
+         {"dialog/bg.png", "game/img_bar_bg.png", "settings/switch_icon_on.png", "settings/switch_icon_off.png",
+          "settings/icon_enter.png", "sign/icon_sign_out.png", "rank/bg_rank_top.png", "rank/bg_rank_nor.png",
+          "card/skin_coming.png", "tutorial/finger_ani_2.png", "tutorial/finger_ani_3.png",
+          "mtui/widget/bubble_name.png", "game/icon_rotate_on.png", "game/icon_rotate_click.png"}) {
         frameOnly(s);
     }
     for (int i = 1; i <= 3; ++i) {
@@ -154,9 +209,9 @@ std::vector<std::pair<std::string, bool>> namedPictures() {
             either(std::string(base) + state);
         }
     }
-    for (const char* base : {"game/icon_rotate", "hud/icon_coin", "hud/icon_coin_p", "menu/icon_music",
-                             "menu/icon_sound", "menu/icon_vibration", "menu/icon_music_gray", "menu/icon_sound_gray",
-                             "menu/icon_vibration_gray"}) {
+    for (const char* base :
+         {"game/icon_rotate", "hud/icon_coin", "hud/icon_coin_p", "menu/icon_music", "menu/icon_sound",
+          "menu/icon_vibration", "menu/icon_music_gray", "menu/icon_sound_gray", "menu/icon_vibration_gray"}) {
         frameOnly(std::string(base) + "_nor.png");
         frameOnly(std::string(base) + "_click.png");
     }
@@ -171,6 +226,10 @@ std::vector<std::pair<std::string, bool>> namedPictures() {
     }
     for (int i = 1; i <= 16; ++i) {
         either("res/avatar/img_portrait_" + std::to_string(i) + ".png");
+    }
+    for (const char* s : {"rank/icon_pencil.png", "rank/img_hint_arrow.png", "rank/tag_show_bg.png",
+                          "rank/tag_hide_bg.png", "rank/btn_back.png", "rank/bg_self.png", "rank/img_unlock.png"}) {
+        either(s);
     }
     return n;
 }
@@ -195,24 +254,45 @@ TEST_F(ResourcesTest, NineSlicePicturesAreLargerThanTheirInsets) {
         float x, y, w, h;
     };
     const Case kCases[] = {
-        {"avatar/img_portrait_bg.png", 15, 15, 2, 2},   {"avatar/img_portrait_up.png", 15, 15, 2, 2},
-        {"common/btn_blue_l_nor.png", 76, 62, 8, 2},    {"common/btn_blue_l_click.png", 76, 62, 8, 2},
-        {"common/btn_blue_l_disable.png", 76, 62, 8, 2}, {"common/btn_green_l_nor.png", 76, 62, 8, 2},
-        {"common/btn_green_l_click.png", 76, 62, 8, 2}, {"common/btn_green_l_disable.png", 76, 62, 8, 2},
-        {"common/btn_blue_xl_nor.png", 92, 73, 8, 2},   {"common/btn_blue_xl_click.png", 92, 73, 8, 2},
-        {"common/btn_green_xl_nor.png", 92, 73, 8, 2},  {"common/btn_green_xl_click.png", 92, 73, 8, 2},
-        {"common/line.png", 5, 3, 1, 1},                {"dialog/bg.png", 30, 30, 10, 10},
-        {"dialog/popup_box.png", 36, 110, 16, 56},      {"dialog/popup_box_title.png", 36, 110, 16, 56},
-        {"dialog/popup_mask.png", 36, 110, 16, 56},     {"game/btn_tools_nor.png", 15, 36, 6, 7},
-        {"game/btn_tools_click.png", 15, 36, 6, 7},     {"game/btn_tools_on.png", 15, 36, 6, 7},
-        {"game/img_bar.png", 16, 15, 2, 2},             {"game/img_bar_bg.png", 16, 15, 2, 2},
-        {"game/shadow_scale.png", 45, 45, 2, 2},        {"game/shadow_scale_mask.png", 45, 45, 2, 2},
-        {"level/img_bubble.png", 17, 12, 2, 2},         {"mtui/widget/bubble_name.png", 21, 21, 1, 1},
-        {"piggy/pig_game_bar_bg.png", 23, 16, 1, 1},    {"rank/bg_rank_nor.png", 30, 30, 2, 2},
-        {"rank/bg_rank_top.png", 30, 30, 2, 2},         {"rank/img_pitch_on.png", 17, 17, 2, 2},
-        {"rank/my_records_frame.png", 28, 28, 2, 2},    {"toast_bg.png", 12, 12, 8, 12},
-        {"tutorial/btn_skip.png", 45, 28, 5, 5},        {"tutorial/choose.png", 7, 6, 2, 2},
-        {"tutorial/choose_i.png", 5, 4, 6, 6},          {"tutorial/img_mask_cut.png", 9, 8, 2, 3},
+        {"avatar/img_portrait_bg.png", 15, 15, 2, 2},
+        {"avatar/img_portrait_up.png", 15, 15, 2, 2},
+        {"common/btn_blue_l_nor.png", 76, 62, 8, 2},
+        {"common/btn_blue_l_click.png", 76, 62, 8, 2},
+        {"common/btn_blue_l_disable.png", 76, 62, 8, 2},
+        {"common/btn_green_l_nor.png", 76, 62, 8, 2},
+        {"common/btn_green_l_click.png", 76, 62, 8, 2},
+        {"common/btn_green_l_disable.png", 76, 62, 8, 2},
+        {"common/btn_blue_xl_nor.png", 92, 73, 8, 2},
+        {"common/btn_blue_xl_click.png", 92, 73, 8, 2},
+        {"common/btn_green_xl_nor.png", 92, 73, 8, 2},
+        {"common/btn_green_xl_click.png", 92, 73, 8, 2},
+        {"common/line.png", 5, 3, 1, 1},
+        {"dialog/bg.png", 30, 30, 10, 10},
+        {"dialog/popup_box.png", 36, 110, 16, 56},
+        {"dialog/popup_box_title.png", 36, 110, 16, 56},
+        {"dialog/popup_mask.png", 36, 110, 16, 56},
+        {"game/btn_tools_nor.png", 15, 36, 6, 7},
+        {"game/btn_tools_click.png", 15, 36, 6, 7},
+        {"game/btn_tools_on.png", 15, 36, 6, 7},
+        {"game/img_bar.png", 16, 15, 2, 2},
+        {"game/img_bar_bg.png", 16, 15, 2, 2},
+        {"game/shadow_scale.png", 45, 45, 2, 2},
+        {"game/shadow_scale_mask.png", 45, 45, 2, 2},
+        {"level/img_bubble.png", 17, 12, 2, 2},
+        {"mtui/widget/bubble_name.png", 21, 21, 1, 1},
+        {"piggy/pig_game_bar_bg.png", 23, 16, 1, 1},
+        {"rank/bg_rank_nor.png", 30, 30, 2, 2},
+        {"rank/bg_rank_top.png", 30, 30, 2, 2},
+        {"rank/img_pitch_on.png", 17, 17, 2, 2},
+        {"rank/my_records_frame.png", 28, 28, 2, 2},
+        {"toast_bg.png", 12, 12, 8, 12},
+        {"tutorial/btn_skip.png", 45, 28, 5, 5},
+        {"tutorial/choose.png", 7, 6, 2, 2},
+        {"tutorial/choose_i.png", 5, 4, 6, 6},
+        {"tutorial/img_mask_cut.png", 9, 8, 2, 3},
+        {"rank/tag_show_bg.png", 30, 30, 4, 4},
+        {"rank/tag_hide_bg.png", 30, 30, 4, 4},
+        {"rank/bg_self.png", 30, 30, 4, 4},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -229,9 +309,9 @@ TEST_F(ResourcesTest, BatchedGroupsShareOneTexture) {
          "block/block_shadow.png", "block/block_placeholder.png", "tutorial/block_basic_tutorial.png",
          "tutorial/cube_tutorial_stroke.png"},
         {"frame/frame_line.png", "frame/frame_line_brown.png", "frame/frame_line_white.png", "frame/frame_corner.png",
-         "frame/frame_corner_done.png", "frame/frame_corner_right.png", "shadow/shadow.png",
-         "shadow/shadow_bottom.png", "shadow/shadow_overlap.png", "shadow/shadow_overlap_2.png",
-         "shadow/shadow_right.png", "shadow/shadow_top.png"},
+         "frame/frame_corner_done.png", "frame/frame_corner_right.png", "shadow/shadow.png", "shadow/shadow_bottom.png",
+         "shadow/shadow_overlap.png", "shadow/shadow_overlap_2.png", "shadow/shadow_right.png",
+         "shadow/shadow_top.png"},
     };
     for (const auto& group : kGroups) {
         engine::SpriteFrame* first = SpriteFrameCache::shared().getSpriteFrameByName(group.front());
@@ -274,10 +354,9 @@ TEST_F(ResourcesTest, SkinAndLanguageSheetsShareNoFrameNameWithTheOthers) {
 
 TEST_F(ResourcesTest, EverySkinHasItsSheetsPicturesParticlesAndSounds) {
     ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("res/card.plist"));
-    const char* const kSkinSounds[] = {"e_game_drop",           "e_game_fill",
-                                       "e_game_fill_row",       "e_game_generate_shapes",
-                                       "restart_board_goingdown", "restart_board_goingup",
-                                       "restart_frame"};
+    const char* const kSkinSounds[] = {
+        "e_game_drop",           "e_game_fill",  "e_game_fill_row", "e_game_generate_shapes", "restart_board_goingdown",
+        "restart_board_goingup", "restart_frame"};
     bool hasDefault = false;
     for (const SkinInfo& skin : skins()) {
         SCOPED_TRACE(skin.name);
@@ -323,20 +402,34 @@ TEST_F(ResourcesTest, EverySkinHasItsSheetsPicturesParticlesAndSounds) {
 // Files the code removes when finished must end; the ones it stops and starts itself may loop.
 TEST_F(ResourcesTest, EveryParticleFileLoadsAndTheOnesThatRemoveThemselvesFinish) {
     std::vector<std::pair<std::string, bool>> files = {
-        {"particle/home/shine.plist", true},          {"particle/home/leaf.plist", true},
-        {"particle/home/bottom.plist", true},         {"particle/home/top.plist", true},
-        {"particle/done/level_exp.plist", true},      {"particle/block_light.plist", true},
-        {"particle/brick_done_light.plist", true},    {"particle/coins_light.plist", true},
-        {"particle/done/light_button.plist", true},   {"particle/number_light.plist", true},
-        {"particle/best_light.plist", false},         {"particle/brick_done_flower.plist", false},
-        {"particle/clear/light_1.plist", false},      {"particle/clear/light_2.plist", false},
-        {"particle/clear/wood/clear_1.plist", false}, {"particle/coin_shine_list.plist", false},
-        {"particle/done/done_light_level.plist", false}, {"particle/done_flower_left.plist", false},
-        {"particle/done_flower_right.plist", false},  {"particle/done_number_light.plist", false},
-        {"particle/exp_light_tailing.plist", false},  {"particle/game_block_brith.plist", false},
-        {"particle/game_revive.plist", false},        {"particle/hud_spark.plist", false},
-        {"particle/light_chain_1.plist", false},      {"particle/light_chain_2.plist", false},
-        {"particle/light_combo_1.plist", false},      {"particle/light_combo_2.plist", false},
+        {"particle/home/shine.plist", true},
+        {"particle/home/leaf.plist", true},
+        {"particle/home/bottom.plist", true},
+        {"particle/home/top.plist", true},
+        {"particle/done/level_exp.plist", true},
+        {"particle/block_light.plist", true},
+        {"particle/brick_done_light.plist", true},
+        {"particle/coins_light.plist", true},
+        {"particle/done/light_button.plist", true},
+        {"particle/number_light.plist", true},
+        {"particle/best_light.plist", false},
+        {"particle/brick_done_flower.plist", false},
+        {"particle/clear/light_1.plist", false},
+        {"particle/clear/light_2.plist", false},
+        {"particle/clear/wood/clear_1.plist", false},
+        {"particle/coin_shine_list.plist", false},
+        {"particle/done/done_light_level.plist", false},
+        {"particle/done_flower_left.plist", false},
+        {"particle/done_flower_right.plist", false},
+        {"particle/done_number_light.plist", false},
+        {"particle/exp_light_tailing.plist", false},
+        {"particle/game_block_brith.plist", false},
+        {"particle/game_revive.plist", false},
+        {"particle/hud_spark.plist", false},
+        {"particle/light_chain_1.plist", false},
+        {"particle/light_chain_2.plist", false},
+        {"particle/light_combo_1.plist", false},
+        {"particle/light_combo_2.plist", false},
     };
     for (const SkinInfo& skin : skins()) {
         for (int d = 1; d <= std::max(2, skin.decorCount); ++d) {
@@ -396,9 +489,8 @@ TEST_F(ResourcesTest, EverySkeletonPlaysEachNamedAnimationToCompletion) {
         ASSERT_NE(node.get(), nullptr);
         scene->addChild(node.get());
         std::vector<std::string> completed;
-        node->setCompleteListener([&](engine::SkeletonAnimation::TrackEntry* entry) {
-            completed.push_back(entry->getAnimationName());
-        });
+        node->setCompleteListener(
+            [&](engine::SkeletonAnimation::TrackEntry* entry) { completed.push_back(entry->getAnimationName()); });
         for (const std::string& name : c.animations) {
             SCOPED_TRACE(name);
             const engine::skeletal::Animation* animation = node->findAnimation(name);
@@ -421,9 +513,9 @@ TEST_F(ResourcesTest, EveryBitmapFontHasItsCharactersAndMeasuresThem) {
         const char* sample;
     };
     const Case kCases[] = {
-        {"fonts/coins_number.fnt", U"+0123456789", "+300"},  {"fonts/fx_number.fnt", U"+ 0123456789", "+ 25"},
+        {"fonts/coins_number.fnt", U"+0123456789", "+300"},    {"fonts/fx_number.fnt", U"+ 0123456789", "+ 25"},
         {"fonts/game_scorenumber.fnt", U"0123456789", "1280"}, {"fonts/number_normal.fnt", U"+0123456789", "+40"},
-        {"fonts/number_point.fnt", U"+0123456789", "+120"},  {"fonts/number_strike.fnt", U"X0123456789", "X3"},
+        {"fonts/number_point.fnt", U"+0123456789", "+120"},    {"fonts/number_strike.fnt", U"X0123456789", "X3"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
@@ -452,13 +544,26 @@ TEST_F(ResourcesTest, EveryBitmapFontHasItsCharactersAndMeasuresThem) {
 
 TEST_F(ResourcesTest, EverySoundPlays) {
     std::vector<std::string> sounds = {
-        "sfx/bg_game.mp3",          "sfx/christmas.mp3",           "sfx/tetris_bg.mp3",
-        "sfx/e_common_click.mp3",   "sfx/e_common_collect_coins.mp3", "sfx/e_common_level_up.mp3",
-        "sfx/e_common_new_skin.mp3", "sfx/e_common_points_up.mp3", "sfx/e_done_button.mp3",
-        "sfx/e_done_exp.mp3",       "sfx/e_done_tailing.mp3",      "sfx/e_game_continue.mp3",
-        "sfx/e_game_done.mp3",      "sfx/e_game_new_record.mp3",   "sfx/e_game_revival.mp3",
-        "sfx/e_tangram_done.mp3",   "sfx/e_tangram_unlock_pic.mp3", "sfx/skin_christmas/e_game_combo.mp3",
-        "sfx/tetris_fill.mp3",      "sfx/tetris_rotate.mp3",
+        "sfx/bg_game.mp3",
+        "sfx/christmas.mp3",
+        "sfx/tetris_bg.mp3",
+        "sfx/e_common_click.mp3",
+        "sfx/e_common_collect_coins.mp3",
+        "sfx/e_common_level_up.mp3",
+        "sfx/e_common_new_skin.mp3",
+        "sfx/e_common_points_up.mp3",
+        "sfx/e_done_button.mp3",
+        "sfx/e_done_exp.mp3",
+        "sfx/e_done_tailing.mp3",
+        "sfx/e_game_continue.mp3",
+        "sfx/e_game_done.mp3",
+        "sfx/e_game_new_record.mp3",
+        "sfx/e_game_revival.mp3",
+        "sfx/e_tangram_done.mp3",
+        "sfx/e_tangram_unlock_pic.mp3",
+        "sfx/skin_christmas/e_game_combo.mp3",
+        "sfx/tetris_fill.mp3",
+        "sfx/tetris_rotate.mp3",
     };
     for (int i = 1; i <= 7; ++i) {
         sounds.push_back("sfx/combo/e_game_streak_" + std::to_string(i) + ".mp3");

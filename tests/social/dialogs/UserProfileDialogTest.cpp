@@ -181,7 +181,9 @@ TEST_F(UserProfileDialogTest, TheNameFieldChecksEmptinessAndKeepsFortyCharacters
         engine::testing::LogCapture log;
         tap(dialog, "btn_confirm");
         if (c.sent) {
-            runUntil([&] { return updates(*server).size() > before; });
+            // The failure's overlay must be gone, or it takes the next case's tap.
+            runUntil([&] { return updates(*server).size() > before && !overlayShown(); });
+            harness.advance(LoadingLayer::kFadeSeconds + 0.1f);
             EXPECT_EQ(json::parse(updates(*server).back().body)["name"], c.sentName);
         } else {
             settle();

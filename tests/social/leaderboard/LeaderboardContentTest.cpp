@@ -244,4 +244,20 @@ TEST_F(LeaderboardContentTest, TheSpinnerRowGoesOnceTheBoardEnds) {
     EXPECT_NE(view->getTableView()->getCell(0, 139), nullptr);
 }
 
+TEST_F(LeaderboardContentTest, AViewThatNeverRanLetsGoOfItsBoardAndItsLateReplyIsHarmless) {
+    // Built into a node outside any scene (a dialog opened while its scene goes): no onExit ever comes.
+    m_server->setReply("/api/user/ranking/top/100",
+                       LoopbackReply::make(200, json{{"rank", 3}, {"top", rows(1, 5)}}.dump(), {}, 0.2));
+    LeaderboardData* board = LeaderboardManager::shared()->getLeaderboardData(LeaderboardManager::kWeekly);
+    {
+        engine::RefPtr<engine::Node> holder(engine::Node::create());
+        ASSERT_NE(tessera::make<LeaderboardContent>(holder.get(), LeaderboardManager::kWeekly), nullptr);
+        EXPECT_NE(board->listener, nullptr);
+    }
+    harness.step(); // the autorelease pool lets the view go
+    EXPECT_EQ(board->listener, nullptr);
+    EXPECT_TRUE(engine::testing::runMainThreadUntil([board] { return !board->loading; }));
+    EXPECT_EQ(board->rows.size(), 5u);
+}
+
 } // namespace
