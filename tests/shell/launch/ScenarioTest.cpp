@@ -265,6 +265,7 @@ TEST_F(ScenarioTest, Run) {
         storeScenarioLanguage();
         GameScene* game = launchToClassic();
         ASSERT_NE(game, nullptr);
+        EXPECT_EQ(tessera::getLanguageCode(), texts().code);
         const json calls = JavaSide::takeCalls();
         EXPECT_FALSE(callsOf(calls, {"showBannerAd"}).empty());
         bool entered = false;
@@ -342,6 +343,7 @@ TEST_F(ScenarioTest, Run) {
     SCOPED_TRACE(run() == 2 ? "6. the same day again" : "6. the next day");
     GameScene* game = launchToClassic();
     ASSERT_NE(game, nullptr);
+    EXPECT_EQ(tessera::getLanguageCode(), texts().code) << "the stored choice holds on a relaunch";
     EXPECT_TRUE(Settings::getBool(Settings::kAcceptPrivacy, false));
     EXPECT_EQ(Settings::getInt(Settings::kLoginDays, 0), run() == 2 ? 1 : 2);
     bool retention = false;
