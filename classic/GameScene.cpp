@@ -104,7 +104,7 @@ void fitWidth(engine::Label* label, float maxWidth) {
         return;
     }
     const float width = label->getContentSize().width;
-    if (width * label->getScaleX() >= maxWidth && width > 0) {
+    if (width > maxWidth && width > 0) {
         label->setScale(maxWidth / width);
     } else {
         label->setScale(1);
@@ -1033,6 +1033,7 @@ void GameScene::updateRecordsButton(int value) {
         return;
     }
     caption->setString(getRecordsConfig(static_cast<HighScore::TYPE>(next.type)));
+    fitWidth(caption, kRecordCaptionMaxWidth);
     const float numberHeight = recordScoreLabel != nullptr
                                    ? recordScoreLabel->getContentSize().height * recordScoreLabel->getScaleY()
                                    : engine::Director::shared()->getVisibleSize().height;

@@ -56,6 +56,8 @@ public:
     static constexpr float kScoreLabelMaxWidth = 250;
     /// The next record's number never gets wider than this (points).
     static constexpr float kRecordLabelMaxWidth = 110;
+    /// Nor its caption ("Best Today"), whose translations run longer: it stays clear of the round bar.
+    static constexpr float kRecordCaptionMaxWidth = 200;
 
     GameScene();
     ~GameScene() override;

@@ -96,11 +96,17 @@ const char* GameApplication::coinEventName(int coins) {
     return "Coin_left_higher_2000";
 }
 
+const std::vector<engine::LanguageType>& GameApplication::offeredLanguages() {
+    using L = engine::LanguageType;
+    static const auto* langs =
+        new std::vector<L>{L::English, L::Russian, L::Japanese,           L::German,           L::French, L::Portuguese,
+                           L::Spanish, L::Italian, L::ChineseTraditional, L::ChineseSimplified};
+    return *langs;
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     engine::FileUtils::shared().setPopupNotify(false);
-    using L = engine::LanguageType;
-    tessera::setSupportedLangs({L::English, L::Russian, L::Japanese, L::German, L::French, L::Portuguese, L::Spanish,
-                                L::Italian, L::ChineseTraditional, L::ChineseSimplified});
+    tessera::setSupportedLangs(offeredLanguages());
     tessera::loadStrings();
     phaseDone("string tables");
     Stats::onAppLaunch();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "engine/io/DeviceInfo.h"
 
 #include <functional>
+#include <vector>
 
 /// The game's application object: sets up languages, analytics, the design resolution and the sounds,
 /// runs the splash, and follows the app into the background and back. The start hook creates the one
@@ -28,6 +30,9 @@ public:
 
     /// Told the name of each phase of the launch as it ends (the desktop's --startup-report); empty for none.
     static void setLaunchPhaseObserver(std::function<void(const char*)> observer);
+
+    /// The languages the player can choose, in the chooser's order; each has its string tables.
+    [[nodiscard]] static const std::vector<engine::LanguageType>& offeredLanguages();
 
     /// The launch's coin event: the bucket of `coins` ("Coin_left_lower_500" up to 500, and so on).
     [[nodiscard]] static const char* coinEventName(int coins);

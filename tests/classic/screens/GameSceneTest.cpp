@@ -8,6 +8,7 @@
 #include "engine/text/Label.h"
 
 #include "framework/anim/Labels.h"
+#include "framework/i18n/Localization.h"
 #include "framework/util/DeviceHelpers.h"
 #include "framework/widgets/FlatButton.h"
 
@@ -19,6 +20,7 @@
 #include "classic/Shape.h"
 #include "economy/CoinHud.h"
 #include "economy/CoinManager.h"
+#include "shell/GameApplication.h"
 
 #include <algorithm>
 #include <functional>
@@ -318,7 +320,8 @@ TEST_F(GameSceneTest, ARotateItemChangeShowsOnlyAfterItsDelay) {
 TEST_F(GameSceneTest, ScoreLabelIsNeverWiderThanTheButtonAllows) {
     GameScene* game = enter();
     ASSERT_NE(game, nullptr);
-    for (int value : {0, 140, 123456789, 2000000000}) {
+    // 12345678 after the widest: still too wide, though narrower than the shrunk text before it.
+    for (int value : {0, 140, 123456789, 2000000000, 12345678}) {
         SCOPED_TRACE(value);
         game->updateScoreLabel(value);
         const float width = game->scoreLabel->getContentSize().width * game->scoreLabel->getScaleX();
@@ -370,6 +373,39 @@ TEST_F(GameSceneTest, RecordLabelsShowTheNextRecordToBeatAndItsCaption) {
         harness.runScene(engine::Scene::create());
         settle();
     }
+}
+
+// Translated captions run longer than the English ones; as the score climbs past one record after another in
+// one game, each caption must still fit beside the round bar.
+TEST_F(GameSceneTest, RecordCaptionsFitTheirPlaceInEveryLanguage) {
+    for (const auto& [date, record] : std::vector<std::pair<const char*, int>>{{"2024-03-13", 200},
+                                                                               {"2024-03-11", 300},
+                                                                               {"2024-03-02", 500},
+                                                                               {"2024-01-20", 900},
+                                                                               {"2023-06-01", 2000}}) {
+        ASSERT_TRUE(DbHelper::shared()->execSql("INSERT INTO records (date, record) VALUES (?, ?);", date, record));
+    }
+    StateManager::shared()->reloadHighScore();
+    for (const engine::LanguageType lang : GameApplication::offeredLanguages()) {
+        SCOPED_TRACE(tessera::getLangName(lang));
+        tessera::setLang(lang);
+        GameScene* game = enter();
+        ASSERT_NE(game, nullptr);
+        auto* caption = node<engine::Label>(game, "record_label");
+        for (const int value : {0, 250, 300, 600, 1000}) {
+            game->score = value;
+            game->updateRecordLabel(value);
+            SCOPED_TRACE(caption->getString());
+            const float natural = caption->getContentSize().width;
+            EXPECT_LE(natural * caption->getScaleX(), GameScene::kRecordCaptionMaxWidth + 0.01f);
+            if (natural <= GameScene::kRecordCaptionMaxWidth) {
+                EXPECT_EQ(caption->getScaleX(), 1.0f) << "a caption that fits is not shrunk";
+            }
+        }
+        harness.runScene(engine::Scene::create());
+        settle();
+    }
+    tessera::setLang(engine::LanguageType::English);
 }
 
 TEST_F(GameSceneTest, RedDotsFollowTheMoreGamesClickUnseenSkinsAndUnclaimedTasks) {

@@ -1,9 +1,11 @@
 #include "LaunchFixture.h"
 #include "support/Relaunch.h"
 
+#include "engine/io/KeyValueStore.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 
+#include "framework/i18n/Localization.h"
 #include "framework/scene/DialogBase.h"
 #include "framework/scene/NodeTemplates.h"
 #include "framework/scene/SceneStack.h"
@@ -30,6 +32,7 @@
 
 // The whole launch as a player lives it: launch, splash, classic, home, settings and back, background and
 // foreground, then the same folder launched again the same day and the next day. Each run is its own process.
+// SCENARIO_LANG ("de") stores that language's choice before the first launch, as a player who picked it.
 
 namespace launchtest {
 namespace {
@@ -47,6 +50,40 @@ protected:
     [[nodiscard]] static int run() {
         const char* value = std::getenv("SCENARIO_RUN");
         return value != nullptr ? std::atoi(value) : 0;
+    }
+
+    /// The texts the scenario reads, in the language it plays in.
+    struct Texts {
+        const char* code;
+        const char* backHome;
+        const char* level1;
+        const char* newSeason;
+        const char* signIn;
+    };
+    static const Texts& texts() {
+        static const Texts kTexts[] = {
+            {"en", "Back Home?", "Level 1", "New Season!", "Sign in"},
+            {"de", "Zurück zum Start?", "Level 1", "Neue Saison!", "Anmelden"},
+        };
+        const char* code = std::getenv("SCENARIO_LANG");
+        for (const Texts& t : kTexts) {
+            if (code != nullptr && std::string(code) == t.code) {
+                return t;
+            }
+        }
+        EXPECT_EQ(code, nullptr) << "no scenario texts for SCENARIO_LANG";
+        return kTexts[0];
+    }
+
+    /// Stores the choice of SCENARIO_LANG's language, as the language list does.
+    static void storeScenarioLanguage() {
+        const std::string file = std::string("i18n/") + texts().code + ".json";
+        for (const engine::LanguageType lang : GameApplication::offeredLanguages()) {
+            if (tessera::getLanguageResFile(lang) == file && lang != engine::LanguageType::English) {
+                engine::KeyValueStore::shared().setIntegerForKey("lang", static_cast<int32_t>(lang));
+                ASSERT_TRUE(engine::KeyValueStore::shared().flush());
+            }
+        }
     }
 
     template <typename T> static std::vector<T*> dialogsOf() {
@@ -121,7 +158,7 @@ protected:
         }
         EXPECT_EQ(asked.front()->getLocalZOrder(), tessera::kDialogZOrder);
         auto* message = tessera::findChildById<engine::Label>(asked.front(), "label_back");
-        EXPECT_TRUE(message != nullptr && message->getString() == "Back Home?");
+        EXPECT_TRUE(message != nullptr && message->getString() == texts().backHome);
         play(0.6f);
         tap(asked.front(), "btn_yes");
         EXPECT_TRUE(framesUntil([] { return running<HomeScene>() != nullptr; }, 3.0f));
@@ -225,8 +262,10 @@ TEST_F(ScenarioTest, Run) {
 
     if (run() == 1) {
         SCOPED_TRACE("1. launch, splash and classic");
+        storeScenarioLanguage();
         GameScene* game = launchToClassic();
         ASSERT_NE(game, nullptr);
+        EXPECT_EQ(tessera::getLanguageCode(), texts().code);
         const json calls = JavaSide::takeCalls();
         EXPECT_FALSE(callsOf(calls, {"showBannerAd"}).empty());
         bool entered = false;
@@ -259,8 +298,8 @@ TEST_F(ScenarioTest, Run) {
             home = backHome();
             ASSERT_NE(home, nullptr);
             EXPECT_FALSE(callsOf(JavaSide::takeCalls(), {"hideBannerAd"}).empty());
-            EXPECT_EQ(tessera::findChildById<engine::Label>(home, "label_level")->getString(), "Level 1");
-            EXPECT_EQ(tessera::findChildById<engine::Label>(home, "label_best")->getString(), "New Season!");
+            EXPECT_EQ(tessera::findChildById<engine::Label>(home, "label_level")->getString(), texts().level1);
+            EXPECT_EQ(tessera::findChildById<engine::Label>(home, "label_best")->getString(), texts().newSeason);
             EXPECT_FALSE(tessera::findChildById<engine::Label>(home, "label_high")->isVisible());
         }
         {
@@ -273,7 +312,7 @@ TEST_F(ScenarioTest, Run) {
             auto* list = tessera::findChildById<engine::ui::ListView>(settings, "list_view");
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(tessera::findChildById<engine::Node>(list, "btn_att"), nullptr);
-            EXPECT_EQ(tessera::findChildById<engine::Label>(settings, "label_sign_1")->getString(), "Sign in");
+            EXPECT_EQ(tessera::findChildById<engine::Label>(settings, "label_sign_1")->getString(), texts().signIn);
             m_audio->clear();
             tap(settings, "switch_sound");
             EXPECT_FALSE(Settings::getBool(Settings::kSoundOn, true));
@@ -304,6 +343,7 @@ TEST_F(ScenarioTest, Run) {
     SCOPED_TRACE(run() == 2 ? "6. the same day again" : "6. the next day");
     GameScene* game = launchToClassic();
     ASSERT_NE(game, nullptr);
+    EXPECT_EQ(tessera::getLanguageCode(), texts().code) << "the stored choice holds on a relaunch";
     EXPECT_TRUE(Settings::getBool(Settings::kAcceptPrivacy, false));
     EXPECT_EQ(Settings::getInt(Settings::kLoginDays, 0), run() == 2 ? 1 : 2);
     bool retention = false;
