@@ -15,7 +15,9 @@
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
 
+#include "classic/GameScene.h"
 #include "shell/BaseUrl.h"
+#include "shell/GameApplication.h"
 #include "shell/SplashScene.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,35 @@ protected:
             frame();
         }
         return done();
+    }
+
+    /// `seconds` of game time, frame by frame.
+    void advance(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            frame();
+        }
+    }
+
+    /// A tap on the node, then a second of frames for what it opens.
+    void tap(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        m_harness.tapNode(node);
+        advance(1.0f);
+    }
+
+    /// The game launched on `folder` as a player starts it, run until the splash has handed over to the
+    /// classic scene; false (with a failure) when it does not get there.
+    bool launchUntilClassic(const std::string& folder) {
+        engine::FileUtils::shared().setWritablePath(folder + "/");
+        if (!m_harness.launch(*GameApplication::get())) {
+            ADD_FAILURE() << "the application did not launch";
+            return false;
+        }
+        if (!framesUntil([] { return running<GameScene>() != nullptr; }, 5.0f)) {
+            ADD_FAILURE() << "the splash did not hand over to the classic scene";
+            return false;
+        }
+        return true;
     }
 
     static void settle() {

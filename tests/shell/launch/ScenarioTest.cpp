@@ -123,17 +123,11 @@ protected:
         tap(root, id);
     }
 
-    void play(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
-            frame();
-        }
-    }
-
     /// Launch and splash up to the classic game, with its launch tasks' dialogs closed by their own buttons.
     GameScene* launchToClassic() {
         EXPECT_TRUE(m_harness.launch(*GameApplication::get()));
         EXPECT_TRUE(framesUntil([] { return running<GameScene>() != nullptr; }, 4.0f));
-        play(3.0f);
+        advance(3.0f);
         for (tessera::DialogBase* dialog : dialogsOf<tessera::DialogBase>()) {
             // The daily gift is collected with its one button; others close with theirs.
             for (const char* close : {"btn_ok", "btn_close", "btn_cancel"}) {
@@ -143,7 +137,7 @@ protected:
                 }
             }
         }
-        play(1.0f);
+        advance(1.0f);
         return running<GameScene>();
     }
 
@@ -159,7 +153,7 @@ protected:
         EXPECT_EQ(asked.front()->getLocalZOrder(), tessera::kDialogZOrder);
         auto* message = tessera::findChildById<engine::Label>(asked.front(), "label_back");
         EXPECT_TRUE(message != nullptr && message->getString() == texts().backHome);
-        play(0.6f);
+        advance(0.6f);
         tap(asked.front(), "btn_yes");
         EXPECT_TRUE(framesUntil([] { return running<HomeScene>() != nullptr; }, 3.0f));
         return running<HomeScene>();
@@ -203,7 +197,7 @@ TEST_F(ScenarioTest, Run) {
         JavaSide::set("intConfig.enable_tutorial", 1);
         ASSERT_TRUE(m_harness.launch(*GameApplication::get()));
         ASSERT_TRUE(framesUntil([] { return running<TutorialScene>() != nullptr; }, 4.0f));
-        play(2.0f);
+        advance(2.0f);
         TutorialScene* tutorial = running<TutorialScene>();
         ASSERT_NE(tutorial->getSkipButton(), nullptr);
         m_harness.tapNode(tutorial->getSkipButton());
@@ -228,19 +222,19 @@ TEST_F(ScenarioTest, Run) {
         Settings::set(Settings::kVibrateOn, false);
         HomeScene* home = backHome();
         ASSERT_NE(home, nullptr);
-        play(1.0f);
+        advance(1.0f);
         tap(home, "btn_settings");
         ASSERT_TRUE(framesUntil([] { return running<SettingsScene>() != nullptr; }, 3.0f));
         SettingsScene* settings = running<SettingsScene>();
         tapRow(settings, "btn_about");
-        play(1.0f);
+        advance(1.0f);
         ASSERT_EQ(dialogsOf<AboutDialog>().size(), 1u);
         tapRow(dialogsOf<AboutDialog>().front(), "btn_delete_data");
-        play(1.0f);
+        advance(1.0f);
         for (int page = 0; page < 2; ++page) {
             ASSERT_EQ(dialogsOf<DeleteDataDialog>().size(), static_cast<size_t>(page + 1));
             tap(dialogsOf<DeleteDataDialog>().back(), "btn_yes");
-            play(1.0f);
+            advance(1.0f);
         }
         // The restart's splash may already have handed over to the classic game by now.
         ASSERT_TRUE(
@@ -285,7 +279,7 @@ TEST_F(ScenarioTest, Run) {
                 path.push_back(slot + (board - slot) * (static_cast<float>(i) / 20.0f));
             }
             m_harness.drag(path, 20);
-            play(2.0f);
+            advance(2.0f);
             settle();
             EXPECT_GT(game->score, 0);
             EXPECT_TRUE(std::filesystem::exists(std::string(std::getenv("SCENARIO_FOLDER")) + "/state"));
@@ -304,7 +298,7 @@ TEST_F(ScenarioTest, Run) {
         }
         {
             SCOPED_TRACE("4. settings and back");
-            play(1.0f);
+            advance(1.0f);
             tap(home, "btn_settings");
             ASSERT_TRUE(framesUntil([] { return running<SettingsScene>() != nullptr; }, 3.0f));
             auto* settings = running<SettingsScene>();
@@ -319,7 +313,7 @@ TEST_F(ScenarioTest, Run) {
             for (const auto& event : m_audio->events()) {
                 EXPECT_EQ(event.path.find("click"), std::string::npos) << event.path;
             }
-            play(0.6f);
+            advance(0.6f);
             tap(settings, "btn_back");
             ASSERT_TRUE(framesUntil([] { return running<HomeScene>() != nullptr; }, 3.0f));
             EXPECT_EQ(tessera::SceneStack::globalStack.top(), nullptr);
@@ -359,13 +353,13 @@ TEST_F(ScenarioTest, Run) {
     }
     HomeScene* home = backHome();
     ASSERT_NE(home, nullptr);
-    play(HomeScene::kFadeSeconds + 0.5f);
+    advance(HomeScene::kFadeSeconds + 0.5f);
     const std::vector<FacebookLikeDialog*> invitations = dialogsOf<FacebookLikeDialog>();
     EXPECT_EQ(invitations.size(), run() == 3 ? 1u : 0u);
     if (!invitations.empty()) {
-        play(0.6f);
+        advance(0.6f);
         tap(invitations.front(), "btn_close");
-        play(1.0f);
+        advance(1.0f);
         EXPECT_TRUE(dialogsOf<FacebookLikeDialog>().empty());
     }
     settle();

@@ -92,29 +92,11 @@ protected:
     }
 
     GameScene* launch() {
-        engine::FileUtils::shared().setWritablePath(m_folder + "/");
-        if (!m_harness.launch(*GameApplication::get())) {
-            ADD_FAILURE() << "the application did not launch";
-            return nullptr;
-        }
-        if (!framesUntil([] { return running<GameScene>() != nullptr; }, 5.0f)) {
-            ADD_FAILURE() << "the splash did not hand over to the classic scene";
+        if (!launchUntilClassic(m_folder)) {
             return nullptr;
         }
         advance(1.5f);
         return running<GameScene>();
-    }
-
-    void advance(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
-            frame();
-        }
-    }
-
-    void tap(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        m_harness.tapNode(node);
-        advance(1.0f);
     }
 
     static engine::Node* byId(const engine::Node* root, const std::string& id) {

@@ -203,13 +203,7 @@ protected:
 
     /// The game launched on the folder, then home from the classic game's menu.
     HomeScene* launchHome() {
-        engine::FileUtils::shared().setWritablePath(m_folder + "/");
-        if (!m_harness.launch(*GameApplication::get())) {
-            ADD_FAILURE() << "the application did not launch";
-            return nullptr;
-        }
-        if (!framesUntil([] { return running<GameScene>() != nullptr; }, 5.0f)) {
-            ADD_FAILURE() << "the splash did not hand over to the classic scene";
+        if (!launchUntilClassic(m_folder)) {
             return nullptr;
         }
         // The first game's entry holds the touches for a while.
