@@ -41,29 +41,9 @@
 
 namespace {
 
+using launchtest::dialogOn;
+using launchtest::folderArg;
 using nlohmann::json;
-
-std::string folderArg() {
-    for (const std::string& arg : ::testing::internal::GetArgvs()) {
-        if (arg.rfind("--folder=", 0) == 0) {
-            return arg.substr(9);
-        }
-    }
-    return {};
-}
-
-template <typename T> T* dialogOn(const engine::Node* scene) {
-    T* found = nullptr;
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* dialog = dynamic_cast<T*>(child)) {
-            found = dialog;
-        }
-    }
-    return found;
-}
 
 using classictest::countEvent;
 using classictest::eventParams;

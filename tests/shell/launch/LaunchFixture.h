@@ -34,6 +34,30 @@
 
 namespace launchtest {
 
+/// The "--folder=" argument a CTest entry gives a binary whose runs share one folder; empty without one.
+inline std::string folderArg() {
+    for (const std::string& arg : ::testing::internal::GetArgvs()) {
+        if (arg.rfind("--folder=", 0) == 0) {
+            return arg.substr(9);
+        }
+    }
+    return {};
+}
+
+/// The topmost child of `scene` of type T (a dialog on it), or null.
+template <typename T> T* dialogOn(const engine::Node* scene) {
+    T* found = nullptr;
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* dialog = dynamic_cast<T*>(child)) {
+            found = dialog;
+        }
+    }
+    return found;
+}
+
 /// The game's resources without one file, while alive: a tree of links to the real ones, with the folders on
 /// the way to `missing` made of their own so that the one entry can be left out.
 class ResourcesWithout {

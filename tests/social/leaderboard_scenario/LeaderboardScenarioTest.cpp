@@ -34,21 +34,14 @@ namespace {
 
 using engine::testing::LoopbackReply;
 using engine::testing::RecordedRequest;
+using launchtest::dialogOn;
+using launchtest::folderArg;
 using nlohmann::json;
 
 // This week's best is low, so that one piece of a new game beats it.
 constexpr int kWeekBest = 1;
 constexpr int kMonthBest = 1500;
 constexpr int kAllTimeBest = 2000;
-
-std::string folderArg() {
-    for (const std::string& arg : ::testing::internal::GetArgvs()) {
-        if (arg.rfind("--folder=", 0) == 0) {
-            return arg.substr(9);
-        }
-    }
-    return {};
-}
 
 json rows(int from, int count) {
     json out = json::array();
@@ -60,19 +53,6 @@ json rows(int from, int count) {
                        {"avatar", "res/avatar/img_portrait_" + std::to_string(i % 16 + 1) + ".png"}});
     }
     return out;
-}
-
-template <typename T> T* dialogOn(const engine::Node* scene) {
-    T* found = nullptr;
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* dialog = dynamic_cast<T*>(child)) {
-            found = dialog;
-        }
-    }
-    return found;
 }
 
 class LeaderboardScenario : public launchtest::LaunchTest {

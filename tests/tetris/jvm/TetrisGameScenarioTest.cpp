@@ -38,16 +38,8 @@
 
 namespace {
 
+using launchtest::folderArg;
 using nlohmann::json;
-
-std::string folderArg() {
-    for (const std::string& arg : ::testing::internal::GetArgvs()) {
-        if (arg.rfind("--folder=", 0) == 0) {
-            return arg.substr(9);
-        }
-    }
-    return {};
-}
 
 template <typename T> T* childOf(const engine::Node* node) {
     if (node == nullptr) {
