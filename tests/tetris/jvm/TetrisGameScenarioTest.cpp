@@ -279,6 +279,21 @@ protected:
         frame();
     }
 
+    /// Stacks pieces until a spawn fails (a level-up on the way is claimed); the log mark before the last piece.
+    size_t stackToTheEnd(TetrisScene* scene) {
+        size_t last = mark();
+        for (int pieces = 0; !scene->isOver() && pieces < 60; ++pieces) {
+            if (scene->getLevelUpPopup() != nullptr) {
+                advance(1.5f);
+                tap(tessera::findChildById<engine::Node>(scene->getLevelUpPopup(), "btn_claim"), 3.0f);
+                continue;
+            }
+            last = mark();
+            playPiece(true);
+        }
+        return last;
+    }
+
     /// Steers the falling piece by the plan, drops it and waits for the next piece, the popup or the end.
     /// Returns the rows the placement cleared.
     int playPiece(bool stack = false) {
@@ -517,17 +532,7 @@ TEST_F(TetrisGameScenario, Play) {
         SCOPED_TRACE("6. stacked to the end; the end dialog; a new game");
         const int finished = Settings::getInt(Settings::kTetrisFinish, 0);
         EXPECT_EQ(finished, 0);
-        size_t from = mark();
-        int pieces = 0;
-        while (!scene->isOver() && pieces++ < 60) {
-            if (scene->getLevelUpPopup() != nullptr) {
-                advance(1.5f);
-                tap(tessera::findChildById<engine::Node>(scene->getLevelUpPopup(), "btn_claim"), 3.0f);
-                continue;
-            }
-            from = mark();
-            playPiece(true);
-        }
+        size_t from = stackToTheEnd(scene);
         ASSERT_TRUE(scene->isOver());
         const json events = eventsSince(from);
         const json done = eventParams(events, "Tetris_game_done");
@@ -555,7 +560,7 @@ TEST_F(TetrisGameScenario, Play) {
         EXPECT_EQ(enter.value("finish", ""), "1");
         playUntil([&] { return scene->getFallingShape() != nullptr; }, 2.0f);
         int cleared = 0;
-        pieces = 0;
+        int pieces = 0;
         while ((cleared == 0 || pieces < 4) && !scene->isOver() && pieces++ < 60) {
             if (scene->getLevelUpPopup() != nullptr) {
                 advance(1.5f);
@@ -623,17 +628,7 @@ TEST_F(TetrisGameScenario, Relaunch) {
     }
     {
         SCOPED_TRACE("the next end counts the saved time on");
-        size_t last = mark();
-        int pieces = 0;
-        while (!scene->isOver() && pieces++ < 60) {
-            if (scene->getLevelUpPopup() != nullptr) {
-                advance(1.5f);
-                tap(tessera::findChildById<engine::Node>(scene->getLevelUpPopup(), "btn_claim"), 3.0f);
-                continue;
-            }
-            last = mark();
-            playPiece(true);
-        }
+        const size_t last = stackToTheEnd(scene);
         ASSERT_TRUE(scene->isOver());
         const json done = eventParams(eventsSince(last), "Tetris_game_done");
         ASSERT_TRUE(done.is_object());
