@@ -138,11 +138,16 @@ std::string LoopbackServer::url(const std::string& path) const {
 
 void LoopbackServer::setReply(const std::string& path, LoopbackReply reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // A hang scripted after releaseHangs() hangs again.
+    m_hangsReleased = m_hangsReleased && !reply.hang;
     m_replies[path] = std::move(reply);
 }
 
 void LoopbackServer::setReplies(const std::string& path, std::vector<LoopbackReply> replies) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    for (const LoopbackReply& reply : replies) {
+        m_hangsReleased = m_hangsReleased && !reply.hang;
+    }
     m_queued[path] = std::move(replies);
 }
 
@@ -161,6 +166,7 @@ void LoopbackServer::releaseHangs() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_hangsReleased = true;
+        ++m_releases;
     }
     m_changed.notify_all();
 }
@@ -264,7 +270,10 @@ void LoopbackServer::serve(int fd) {
 
         if (reply.hang || reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(m_mutex);
-            auto released = [&] { return m_stopping || (reply.hang && m_hangsReleased); };
+            const unsigned releasesAtArrival = m_releases;
+            auto released = [&] {
+                return m_stopping || (reply.hang && (m_hangsReleased || m_releases != releasesAtArrival));
+            };
             if (reply.hang) {
                 m_changed.wait(lock, released);
                 break;

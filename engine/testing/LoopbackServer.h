@@ -83,7 +83,8 @@ public:
     [[nodiscard]] std::vector<RecordedRequest> requests() const;
     /// Waits until at least `count` requests arrived or `timeoutSeconds` passed; true when they did.
     bool waitForRequests(size_t count, double timeoutSeconds = 10) const;
-    /// Lets hanging replies go (their connections are closed without an answer).
+    /// Lets hanging replies go (their connections are closed without an answer): those waiting now and
+    /// those arriving later, until a hanging reply is scripted again.
     void releaseHangs();
 
 private:
@@ -102,6 +103,7 @@ private:
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
     bool m_hangsReleased = false;
+    unsigned m_releases = 0; // releaseHangs() calls, so a hang waiting at one goes even if a new hang is scripted
     std::thread m_acceptThread;
 };
 

@@ -196,6 +196,21 @@ TEST_F(HttpClientTest, ReadTimeOutAlsoHoldsOnAReusedConnection) {
     EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
 }
 
+// The loopback server's release: a test scripting a new hang after releasing the last one must get a hang
+// (an empty reply instead made a later case of a fault table race its own overlay).
+TEST_F(HttpClientTest, AHangScriptedAfterAReleaseHangsAgain) {
+    server.setReply("/hang", LoopbackReply::hanging());
+    server.releaseHangs();
+    server.setReply("/hang", LoopbackReply::hanging());
+    HttpClient::shared().setTimeoutForRead(0.2);
+    engine::testing::LogCapture quiet;
+    Outcome& out = send(server.url("/hang"));
+    ASSERT_TRUE(waitAll());
+    server.releaseHangs();
+    EXPECT_TRUE(out.failed);
+    EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+}
+
 std::string gzip(const std::string& plain) {
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);

@@ -252,7 +252,8 @@ TEST_F(UserProfileDialogTest, TheUpdateClosesWithResultOneOrKeepsTheInputOnFailu
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        tessera::kRequestTimeoutSeconds = 0.5;
+        // Real time: long enough that a loaded machine still finds a hanging reply's overlay after the tap.
+        tessera::kRequestTimeoutSeconds = 2;
         server->setReply("/api/user/update", c.reply);
         std::vector<int> results;
         auto* dialog = open(&results);
