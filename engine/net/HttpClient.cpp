@@ -43,18 +43,19 @@ void HttpClient::send(HttpRequest* request) {
     transfer->readTimeout = m_readTimeout;
     // The worker never touches the request: it is retained and released here, on the main thread.
     request->retain();
+    ++m_pending;
     transfer->onDone = [this, request](detail::TransferResult&& result) {
         auto shared = std::make_shared<detail::TransferResult>(std::move(result));
         mainthread::post([this, request, shared] {
             auto* response = new HttpResponse(request);
             response->setResult(shared->transferFailed, shared->status, std::move(shared->headers),
-                                std::vector<char>(shared->body.begin(), shared->body.end()),
-                                std::move(shared->error));
+                                std::vector<char>(shared->body.begin(), shared->body.end()), std::move(shared->error));
             if (const HttpCallback& callback = request->getResponseCallback()) {
                 callback(this, response);
             }
             response->release();
             request->release();
+            --m_pending;
         });
     };
     m_worker->start(std::move(transfer));

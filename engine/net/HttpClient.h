@@ -4,6 +4,7 @@
 #include "engine/net/HttpResponse.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
     void setTimeoutForRead(double seconds) { m_readTimeout = seconds; }
     [[nodiscard]] double getTimeoutForRead() const { return m_readTimeout; }
 
+    /// Main thread. Requests sent whose callbacks have not run yet (tests wait for 0 between cases).
+    [[nodiscard]] size_t getPendingCount() const { return m_pending; }
+
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
@@ -42,6 +46,7 @@ private:
 
     std::atomic<double> m_connectTimeout{30};
     std::atomic<double> m_readTimeout{60};
+    size_t m_pending = 0;
     std::unique_ptr<detail::CurlWorker> m_worker;
 };
 

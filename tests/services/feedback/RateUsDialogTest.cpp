@@ -4,6 +4,7 @@
 
 #include "FeedbackFixture.h"
 
+#include "engine/net/HttpClient.h"
 #include "engine/text/Label.h"
 
 #include "framework/i18n/Localization.h"
@@ -172,6 +173,8 @@ TEST_F(RateUsDialogTest, TheFeedbackServiceGetsAtMostOneCommentAndNeverAnEmptyOn
                        feedback->requests().size() == c.sent;
             }));
         }
+        // Every reply handled: a late one would set the flag under the next case.
+        ASSERT_TRUE(until([] { return engine::HttpClient::shared().getPendingCount() == 0; }));
         EXPECT_TRUE(loadingGone());
         EXPECT_EQ(feedback->requests().size(), c.sent);
         EXPECT_EQ(tessera::RateUsDialog::canSendRateComment, c.mayStillSend);
