@@ -1,3 +1,4 @@
+#include "ClassicRenderSetup.h"
 #include "support/JavaSide.h"
 
 #include "engine/io/FileUtils.h"
@@ -55,27 +56,7 @@ protected:
             GTEST_SKIP() << "no offscreen GL context on this machine";
         }
         audio = engine::testing::AudioRecorder::install();
-        testing_jni::JavaSide::set("intConfig.shape_generate_constraints", 1);
-        testing_jni::JavaSide::set("intConfig.generator_bad", 0);
-        testing_jni::JavaSide::set("intConfig.generator_combo", 0);
-        testing_jni::JavaSide::set("bannerHeight", 0);
-        const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
-        if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
-            engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
-        }
-        tessera::loadStrings();
-        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
-        SkinManager* skins = SkinManager::shared();
-        skins->setActive(skins->getDefaultSkin());
-        skins->getActiveSkin()->loadRes();
-        engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
-        CoinManager::shared()->onDailyCoinCollected();
-        Settings::set(Settings::kFirstFill, false);
-        Settings::set(Settings::kFinishCount, 3);
-        PointsManager::shared()->pointLevel = 1;
-        PointsManager::shared()->pointExp = 0;
-        harness.renderer()->setClearColor({0, 0, 0, 1});
-        harness.runScene(engine::Scene::create());
+        classictest::prepareClassicRender(harness, false);
     }
     void TearDown() override {
         if (harness.renderer() != nullptr) {

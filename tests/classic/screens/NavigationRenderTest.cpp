@@ -2,6 +2,7 @@
 // records dialog, and the home scene reached from the menu. TESSERA_RENDER_OUT_DIR names a folder to write the
 // frames to, for the developer to look at.
 
+#include "ClassicRenderSetup.h"
 #include "support/JavaSide.h"
 
 #include "engine/io/FileUtils.h"
@@ -53,29 +54,7 @@ protected:
             GTEST_SKIP() << "no offscreen GL context on this machine";
         }
         audio = engine::testing::AudioRecorder::install();
-        testing_jni::JavaSide::set("intConfig.shape_generate_constraints", 1);
-        testing_jni::JavaSide::set("intConfig.generator_bad", 0);
-        testing_jni::JavaSide::set("intConfig.generator_combo", 0);
-        testing_jni::JavaSide::set("bannerHeight", 0);
-        const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
-        if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
-            engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
-        }
-        tessera::loadStrings();
-        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
-        SkinManager* skins = SkinManager::shared();
-        skins->setActive(skins->getDefaultSkin());
-        skins->getActiveSkin()->loadRes();
-        engine::SpriteFrameCache::shared().addSpriteFramesWithFile("res/main.plist");
-        CoinManager::shared()->onDailyCoinCollected();
-        Settings::set(Settings::kFirstFill, false);
-        Settings::set(Settings::kFinishCount, 3);
-        PointsManager::shared()->pointLevel = 1;
-        PointsManager::shared()->pointExp = 0;
-        std::filesystem::remove(engine::FileUtils::shared().getWritablePath() + "state");
-        StateManager::shared()->loadData();
-        harness.renderer()->setClearColor({0, 0, 0, 1});
-        harness.runScene(engine::Scene::create());
+        classictest::prepareClassicRender(harness, true);
     }
     void TearDown() override {
         if (harness.renderer() != nullptr) {
