@@ -1,5 +1,5 @@
 # Each source folder is an object library ("module"); the game library `tessera` (shared) and its
-# static twin `tessera_static` are made of all of them.
+# static twin `tessera_static` (for the benchmarks and tools) are made of all of them.
 #
 #   tessera_module(NAME engine_io [TEST_ONLY] [DEPS other_module ...] [LIBS third::party ...])
 #
