@@ -337,8 +337,8 @@ TEST_F(GameSceneTest, ScoreLabelIsNeverWiderThanTheButtonAllows) {
     EXPECT_EQ(game->scoreLabel->getScaleX(), 1.0f);
 }
 
-TEST_F(GameSceneTest, RecordLabelsShowTheNextRecordToBeatAndItsCaption) {
-    // Today (Wednesday) 200, Monday 300, earlier this month 500, this year 900, last year 2000.
+// Today (Wednesday) 200, Monday 300, earlier this month 500, this year 900, last year 2000.
+void storeRecordHistory() {
     for (const auto& [date, record] : std::vector<std::pair<const char*, int>>{{"2024-03-13", 200},
                                                                                {"2024-03-11", 300},
                                                                                {"2024-03-02", 500},
@@ -347,6 +347,10 @@ TEST_F(GameSceneTest, RecordLabelsShowTheNextRecordToBeatAndItsCaption) {
         ASSERT_TRUE(DbHelper::shared()->execSql("INSERT INTO records (date, record) VALUES (?, ?);", date, record));
     }
     StateManager::shared()->reloadHighScore();
+}
+
+TEST_F(GameSceneTest, RecordLabelsShowTheNextRecordToBeatAndItsCaption) {
+    ASSERT_NO_FATAL_FAILURE(storeRecordHistory());
     struct Case {
         int score;
         const char* number;
@@ -378,14 +382,7 @@ TEST_F(GameSceneTest, RecordLabelsShowTheNextRecordToBeatAndItsCaption) {
 // Translated captions run longer than the English ones; as the score climbs past one record after another in
 // one game, each caption must still fit beside the round bar.
 TEST_F(GameSceneTest, RecordCaptionsFitTheirPlaceInEveryLanguage) {
-    for (const auto& [date, record] : std::vector<std::pair<const char*, int>>{{"2024-03-13", 200},
-                                                                               {"2024-03-11", 300},
-                                                                               {"2024-03-02", 500},
-                                                                               {"2024-01-20", 900},
-                                                                               {"2023-06-01", 2000}}) {
-        ASSERT_TRUE(DbHelper::shared()->execSql("INSERT INTO records (date, record) VALUES (?, ?);", date, record));
-    }
-    StateManager::shared()->reloadHighScore();
+    ASSERT_NO_FATAL_FAILURE(storeRecordHistory());
     for (const engine::LanguageType lang : GameApplication::offeredLanguages()) {
         SCOPED_TRACE(tessera::getLangName(lang));
         tessera::setLang(lang);

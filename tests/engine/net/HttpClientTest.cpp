@@ -64,6 +64,17 @@ protected:
         return out;
     }
 
+    // With a short read time-out, a request to a hanging path fails as timed out.
+    void expectReadTimeOutOn(const std::string& path) {
+        HttpClient::shared().setTimeoutForRead(0.2);
+        engine::testing::LogCapture quiet;
+        Outcome& out = send(server.url(path));
+        ASSERT_TRUE(waitAll());
+        server.releaseHangs();
+        EXPECT_TRUE(out.failed);
+        EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+    }
+
     bool waitAll() {
         return engine::testing::runMainThreadUntil([&] {
             for (auto& [i, o] : outcomes) {
@@ -172,13 +183,7 @@ TEST_F(HttpClientTest, ConnectionRefusedIsATransferFailureWithText) {
 
 TEST_F(HttpClientTest, ReadTimeOutFailsAHangingReply) {
     server.setReply("/hang", LoopbackReply::hanging());
-    HttpClient::shared().setTimeoutForRead(0.2);
-    engine::testing::LogCapture quiet;
-    Outcome& out = send(server.url("/hang"));
-    ASSERT_TRUE(waitAll());
-    server.releaseHangs();
-    EXPECT_TRUE(out.failed);
-    EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+    expectReadTimeOutOn("/hang");
 }
 
 TEST_F(HttpClientTest, ReadTimeOutAlsoHoldsOnAReusedConnection) {
@@ -187,13 +192,7 @@ TEST_F(HttpClientTest, ReadTimeOutAlsoHoldsOnAReusedConnection) {
     Outcome& first = send(server.url("/first"));
     ASSERT_TRUE(waitAll());
     EXPECT_FALSE(first.failed);
-    HttpClient::shared().setTimeoutForRead(0.2);
-    engine::testing::LogCapture quiet;
-    Outcome& out = send(server.url("/hang"));
-    ASSERT_TRUE(waitAll());
-    server.releaseHangs();
-    EXPECT_TRUE(out.failed);
-    EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+    expectReadTimeOutOn("/hang");
 }
 
 // The loopback server's release: a test scripting a new hang after releasing the last one must get a hang
@@ -202,13 +201,7 @@ TEST_F(HttpClientTest, AHangScriptedAfterAReleaseHangsAgain) {
     server.setReply("/hang", LoopbackReply::hanging());
     server.releaseHangs();
     server.setReply("/hang", LoopbackReply::hanging());
-    HttpClient::shared().setTimeoutForRead(0.2);
-    engine::testing::LogCapture quiet;
-    Outcome& out = send(server.url("/hang"));
-    ASSERT_TRUE(waitAll());
-    server.releaseHangs();
-    EXPECT_TRUE(out.failed);
-    EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+    expectReadTimeOutOn("/hang");
 }
 
 std::string gzip(const std::string& plain) {
