@@ -32,10 +32,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 #ifndef TESSERA_AVATAR_BASE_URL
 #error "TESSERA_AVATAR_BASE_URL comes from social/CMakeLists.txt"
