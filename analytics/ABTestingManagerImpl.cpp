@@ -106,14 +106,19 @@ int ABTestingManagerImpl::getPreloadStartIndex(int levelIndex) const {
 }
 
 void ABTestingManagerImpl::loadApplyListIfNeed(int levelIndex) {
-    if (m_applyListLoaded) {
+    // A level below every one read so far (a replay, or a first read from a later level) reads again from it.
+    if (m_applyListLoaded && levelIndex >= m_applyListFrom) {
         return;
     }
     m_applyListLoaded = true;
-    m_db.queryApplyList(levelIndex, m_applyList);
+    m_applyListFrom = levelIndex;
+    PuzzleMap stored;
+    m_db.queryApplyList(levelIndex, stored);
     std::vector<int32_t> puzzleIds;
-    for (const auto& [level, puzzleId] : m_applyList) {
-        puzzleIds.push_back(puzzleId);
+    for (const auto& [level, puzzleId] : stored) {
+        if (m_applyList.emplace(level, puzzleId).second) {
+            puzzleIds.push_back(puzzleId);
+        }
     }
     for (int32_t puzzleId : puzzleIds) {
         preloadPuzzleData(puzzleId);
@@ -348,6 +353,7 @@ int ABTestingManagerImpl::getVarientPuzzleId(int levelIndex) {
             return puzzleId;
         }
     }
+    loadApplyListIfNeed(levelIndex);
     if (auto it = m_applyList.find(levelIndex); it != m_applyList.end()) {
         engine::logAt(engine::LogLevel::Info, "Use varient puzzle id: %d at index:%d from apply list", it->second,
                       levelIndex);

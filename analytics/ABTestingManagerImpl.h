@@ -46,7 +46,8 @@ public:
     void updateExperimentState(Experiment* experiment, Experiment::State state);
     /// The first listed experiment in state Running whose scope holds the level index; null when none.
     Experiment* getRunningExperiment(int levelIndex);
-    /// Once per client: reads the stored apply list from the level index on and downloads its puzzles.
+    /// Reads the stored apply list from the level index on, unless an earlier read started at or below it, and
+    /// downloads the puzzles of the entries it adds.
     void loadApplyListIfNeed(int levelIndex);
     /// Adds the entries whose level has none yet (a level keeps its puzzle), stores them and downloads them.
     void updateApplyList(const std::map<int32_t, int32_t>& entries);
@@ -84,6 +85,8 @@ private:
     engine::RefVector<Experiment> m_experiments;
     PuzzleMap m_applyList;
     bool m_applyListLoaded = false;
+    /// The lowest level index the stored apply list was read from.
+    int m_applyListFrom = 0;
     bool m_requestInFlight = false;
     int32_t m_cacheEnd = 0;
     /// Puzzles in download, each with the callbacks that wait for it.

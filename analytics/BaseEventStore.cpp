@@ -91,12 +91,7 @@ void BaseEventStore::loadStates() {
         return;
     }
     // A fresh document would replace the file at the next save and lose every event's state: keep it aside.
-    const std::string aside = m_statesPath + ".corrupt";
-    files.removeFile(aside);
-    if (files.renameFile(m_statesPath, aside)) {
-        engine::logAt(engine::LogLevel::Warning, "[EventStore] event_states does not decode; kept as %s",
-                      aside.c_str());
-    }
+    engine::keepFileAside(m_statesPath, "[EventStore] event_states does not decode");
 }
 
 int BaseEventStore::getEventIntValue(BaseGameEvent* event, const std::string& key) const {

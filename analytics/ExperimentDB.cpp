@@ -61,6 +61,8 @@ ExperimentDB* ExperimentDB::shared() {
 }
 
 ExperimentDB::ExperimentDB() : tessera::BaseDbHelper(kSchemaVersion) {
+    // A damaged file would fail every later call quietly: it is kept aside and the client starts over.
+    m_keepDamagedAside = true;
     open("abtesting.db");
 }
 

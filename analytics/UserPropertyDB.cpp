@@ -29,6 +29,8 @@ std::string marks(size_t n) {
 } // namespace
 
 UserPropertyDB::UserPropertyDB() : BaseDbHelper(kSchemaVersion) {
+    // A damaged file would fail every later call quietly: it is kept aside and the properties start over.
+    m_keepDamagedAside = true;
     open("properties.db");
     loadProperties();
 }
@@ -96,7 +98,8 @@ void UserPropertyDB::setIntValue(const std::string& key, int value) {
         return;
     }
     if (exists > 0) {
-        if (execSql("UPDATE properties SET int_value=? WHERE key=?", value, key) && m_cache.contains(key)) {
+        if (execSql("UPDATE properties SET int_value=?, string_value=NULL WHERE key=?", value, key) &&
+            m_cache.contains(key)) {
             m_cache[key] = value;
         }
     } else if (execSql("INSERT INTO properties (key, int_value) VALUES(?,?)", key, value)) {
@@ -117,7 +120,7 @@ void UserPropertyDB::addIntValue(const std::string& key, int delta) {
         }
         return;
     }
-    if (!execSql("UPDATE properties SET int_value=int_value+? WHERE key=?", delta, key)) {
+    if (!execSql("UPDATE properties SET int_value=IFNULL(int_value, 0)+?, string_value=NULL WHERE key=?", delta, key)) {
         return;
     }
     const auto it = m_cache.find(key);
@@ -156,8 +159,9 @@ void UserPropertyDB::setStringValue(const std::string& key, const std::string& v
     if (exists < 0) {
         return;
     }
-    const bool written = exists > 0 ? execSql("UPDATE properties SET string_value=? WHERE key=?", value, key)
-                                    : execSql("INSERT INTO properties (key, string_value) VALUES(?,?)", key, value);
+    const bool written = exists > 0
+                             ? execSql("UPDATE properties SET string_value=?, int_value=NULL WHERE key=?", value, key)
+                             : execSql("INSERT INTO properties (key, string_value) VALUES(?,?)", key, value);
     if (written) {
         m_cache[key] = value;
         m_unstored.erase(key);
@@ -210,7 +214,9 @@ bool UserPropertyDB::updateValues(Column column, const std::map<std::string, DbV
             args.emplace_back(known[i]->first);
             args.push_back(known[i]->second);
         }
-        sql += " END WHERE key IN (" + marks(last - first) + ")";
+        // A row holds one kind: the other column goes, or a restart would read the older kind back.
+        sql += std::string(" END, ") + (column == Column::Int ? "string_value" : "int_value") + "=NULL WHERE key IN (" +
+               marks(last - first) + ")";
         for (size_t i = first; i < last; ++i) {
             args.emplace_back(known[i]->first);
         }

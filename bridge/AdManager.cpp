@@ -104,6 +104,7 @@ void AdManager::showInterstial(kAdUnit unit) {
 
 void AdManager::showRewardAd(kAdUnit unit) {
     rewardEarned = false;
+    m_failureShown = false;
     rewardUnit = unit;
     if (!maple::isAdReady(unit)) {
         LoadingAdLayer::show();
@@ -218,6 +219,12 @@ void AdManager::onRewardAdClosed() {
 
 void AdManager::onRewardAdFailed() {
     LoadingAdLayer::dismiss();
+    // The time-out has already told the player when the Java side's own failure comes late.
+    if (m_failureShown) {
+        engine::log("AdManager: a second failure answer for one video; no second toast");
+        return;
+    }
+    m_failureShown = true;
     tessera::Toast::show(tessera::L_STR("Failed to play AD, please try later"));
 }
 

@@ -88,6 +88,8 @@ private:
     bool bannerTempHidden = false;
     std::vector<AdListener*> listeners;
     bool m_jumpedToStoreToRate = false;
+    /// The failure toast of the last rewarded request is up: one per request.
+    bool m_failureShown = false;
 };
 
 /// The banner sits at the bottom of the screen on this platform: false.

@@ -78,6 +78,7 @@ void BaseAdManager::showRewarded(int unit, const nlohmann::json& params) {
     rewardUnit = unit;
     reportRvButtonClick(unit, params);
     rewardEarned = false;
+    m_failureAnswered = false;
     // A loaded video normally starts before the layer shows; one still loading gets it at once.
     showLoading(maple::isAdReady(unit) ? kLoadedVideoLoadingDelay : 0.0f);
     if (LoadingLayer* layer = LoadingLayer::getCurrent()) {
@@ -138,6 +139,12 @@ void BaseAdManager::onRewardAdClosed() {
 void BaseAdManager::onRewardAdFailed() {
     cancelRewardTimeout();
     dismissLoading();
+    // The time-out has already answered when the Java side's own failure comes late.
+    if (m_failureAnswered) {
+        engine::log("[BaseAdManager]: a second failure answer for one video; ignored");
+        return;
+    }
+    m_failureAnswered = true;
     notifyRewardFailed();
     showRewardAdFailed();
 }

@@ -114,6 +114,9 @@ protected:
 
 private:
     void cancelRewardTimeout();
+
+    /// The last rewarded request has had its failure (toast and listeners): one per request.
+    bool m_failureAnswered = false;
 };
 
 } // namespace tessera::exp

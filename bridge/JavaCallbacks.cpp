@@ -86,12 +86,12 @@ bool shouldReportAdRevenueWithinNDays(const std::string& key, int days) {
 }
 
 void reportInstallReferrer(const std::string& referrerJson) {
-    // Sending nothing and then recording success would lose the referrer for good.
-    const nlohmann::json referrer = nlohmann::json::parse(referrerJson, nullptr, false);
-    if (referrer.is_discarded() || referrer.is_null()) {
-        engine::logAt(engine::LogLevel::Warning, "install referrer not reported: not a JSON document (%zu bytes)",
+    nlohmann::json referrer = nlohmann::json::parse(referrerJson, nullptr, false);
+    if (!referrer.is_object()) {
+        // The server still counts the install from a report without a body.
+        engine::logAt(engine::LogLevel::Warning, "install referrer dropped: not a JSON object (%zu bytes)",
                       referrerJson.size());
-        return;
+        referrer = nullptr;
     }
     tessera::NetworkUtils::POST("user/installRef", referrer, [](bool ok, const std::string&) {
         if (ok) {

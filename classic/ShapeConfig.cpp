@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kCatalogueFile = "config/shape_config.json";
 constexpr const char* kTetrisFile = "config/tetris_shape_config.json";
+constexpr int kTallestTetrisPiece = 4;
 
 // The JSON library's number conversion, without the undefined cast of an out-of-range float.
 bool readInt(const nlohmann::json& value, int& out) {
@@ -192,7 +193,15 @@ void ShapeConfig::loadTetrisShapesFromText(const std::string& json) {
     if (doc.is_object()) {
         if (auto it = doc.find("shapes"); it != doc.end()) {
             tetrisShapes = readShapes(*it, kTetrisFile, [](const ShapeItemConfig& item) -> const char* {
-                return isTightCellsText(item.cells) ? nullptr : "has unequal rows or an empty row or column";
+                if (!isTightCellsText(item.cells)) {
+                    return "has unequal rows or an empty row or column";
+                }
+                // A piece enters centred in its 5 x 5 box on the top row: from five rows high its top row lies
+                // two rows above the board, the entry test always fails, and every game would end at once.
+                if (ShapeData(item.cells).height > kTallestTetrisPiece) {
+                    return "is more than four rows high and can never spawn";
+                }
+                return nullptr;
             });
         }
     }

@@ -137,9 +137,7 @@ void keepAsideIfNoFile(const std::string& path) {
     if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
         return;
     }
-    std::filesystem::rename(path, path + ".corrupt", ec);
-    engine::logAt(engine::LogLevel::Error, "[State] '%s' is no file; %s", path.c_str(),
-                  ec ? ("could not move it aside: " + ec.message()).c_str() : "moved aside as .corrupt");
+    engine::keepFileAside(path, "[State] '" + path + "' is no file");
 }
 
 std::string statePath() {

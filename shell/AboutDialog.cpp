@@ -33,11 +33,19 @@ namespace {
 
 constexpr const char* kLayout = "layout/settings/about_dialog.xml";
 
-/// Runs when the server has answered the deletion; holds nothing of the page, which may be gone by then. Only a
-/// 200 with a JSON body counts: a portal or proxy answering 200 with its own page has deleted nothing.
+/// A DELETE is usually answered with no body at all; any other body must be JSON: a portal or proxy answering
+/// 200 with its own page has deleted nothing.
+bool isDeletionAnswer(const std::string& body) {
+    if (body.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return true;
+    }
+    return !nlohmann::json::parse(body, nullptr, false).is_discarded();
+}
+
+/// Runs when the server has answered the deletion; holds nothing of the page, which may be gone by then.
 void onDeletionReply(bool ok, const std::string& body) {
     LoadingLayer::dismiss();
-    if (!ok || nlohmann::json::parse(body, nullptr, false).is_discarded()) {
+    if (!ok || !isDeletionAnswer(body)) {
         engine::logAt(engine::LogLevel::Warning, "AboutDialog: the server did not delete the account; nothing changed");
         return;
     }

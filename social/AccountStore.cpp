@@ -32,10 +32,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 #ifndef TESSERA_AVATAR_BASE_URL
 #error "TESSERA_AVATAR_BASE_URL comes from social/CMakeLists.txt"
@@ -112,16 +110,7 @@ bool postedToMainThread(std::function<void()> verb) {
 
 // Keeps an unreadable record where a player may still recover it; the next save would otherwise replace it.
 void keepAside(const std::string& path) {
-    std::error_code ec;
-    std::string aside = path + ".corrupt";
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        aside = path + ".corrupt." + std::to_string(n);
-    }
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        engine::logAt(engine::LogLevel::Error, "AccountStore: could not keep '%s' aside: %s", path.c_str(),
-                      ec.message().c_str());
-    }
+    engine::keepFileAside(path, "AccountStore: unreadable '" + path + "'");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -231,6 +232,9 @@ void TetrisCellSprite::fall(float delay) {
     const float x = m_home.x;
     const float y = m_home.y;
     const float height = getContentSize().height * getScaleY();
+    // The curve ends a block's height below the screen's bottom edge (in the parent's space), so the block,
+    // turned any way, has left the screen before it removes itself.
+    const float bottom = parent->convertToNodeSpace(engine::Director::shared()->getVisibleOrigin()).y;
     const std::string control = formatPoint((2 * x + static_cast<float>(dx)) / 2, y + static_cast<float>(dy));
     const nlohmann::json params = {
         {"delay", formatFloat(delay)},
@@ -240,7 +244,7 @@ void TetrisCellSprite::fall(float delay) {
         {"angle", std::to_string(angle)},
         {"c1", control},
         {"c2", control},
-        {"end", formatPoint(x + static_cast<float>(dx), y - height)},
+        {"end", formatPoint(x + static_cast<float>(dx), bottom - height)},
     };
     // The copy may outlive this sprite's block: a cell filled again before the copy calls back keeps its block.
     engine::RefPtr<TetrisCellSprite> self(this);

@@ -29,19 +29,7 @@ std::optional<engine::Data> readStoreFile(const std::string& path, const char* o
 }
 
 bool keepAside(const std::string& path, const char* owner) {
-    std::error_code ec;
-    std::string aside = path + ".corrupt";
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        aside = path + ".corrupt." + std::to_string(n);
-    }
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        engine::logAt(engine::LogLevel::Error, "%s: could not keep '%s' aside: %s", owner, path.c_str(),
-                      ec.message().c_str());
-        return false;
-    }
-    engine::logAt(engine::LogLevel::Error, "%s: unreadable '%s' kept as '%s'", owner, path.c_str(), aside.c_str());
-    return true;
+    return !engine::keepFileAside(path, std::string(owner) + ": unreadable '" + path + "'").empty();
 }
 
 bool writeStoreFile(const std::string& path, const uint8_t* bytes, size_t size, const char* owner) {

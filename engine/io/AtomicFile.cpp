@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace engine {
@@ -77,6 +79,26 @@ bool writeFileAtomically(const std::string& path, const Data& bytes) {
 
 bool writeFileAtomically(const std::string& path, std::string_view text) {
     return writeFileAtomically(path, text.data(), text.size());
+}
+
+std::string keepFileAside(const std::string& path, const std::string& what) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // symlink_status: a dangling link is something in the way too.
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+        return {};
+    }
+    std::string aside = path + ".corrupt";
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = path + ".corrupt." + std::to_string(n);
+    }
+    fs::rename(path, aside, ec);
+    if (ec) {
+        logAt(LogLevel::Error, "%s; could not keep it aside: %s", what.c_str(), ec.message().c_str());
+        return {};
+    }
+    logAt(LogLevel::Error, "%s; kept as '%s'", what.c_str(), aside.c_str());
+    return aside;
 }
 
 } // namespace engine

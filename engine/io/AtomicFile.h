@@ -15,4 +15,10 @@ namespace engine {
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view text);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
 
+/// Renames what stands at `path` (a damaged file, or a folder in a file's place) to the first free
+/// "<path>.corrupt", "<path>.corrupt.2", ..., so that the next save cannot destroy what a player may still
+/// recover. Logs one line: `what` (the store and its damage), then where it went or why it could not move.
+/// Returns the new path; empty when nothing stands there (no line then) or the rename failed. Any thread.
+std::string keepFileAside(const std::string& path, const std::string& what);
+
 } // namespace engine

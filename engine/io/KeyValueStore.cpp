@@ -79,10 +79,7 @@ void KeyValueStore::load() {
     }
     if (!ok) {
         m_values.clear();
-        std::string aside = m_path + ".corrupt";
-        logAt(LogLevel::Error, "KeyValueStore: '%s' is not a valid store; kept as '%s', starting empty", m_path.c_str(),
-              aside.c_str());
-        std::rename(m_path.c_str(), aside.c_str());
+        keepFileAside(m_path, "KeyValueStore: '" + m_path + "' is not a valid store, starting empty");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "framework/scene/TransitionCustom.h"
 
+#include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
@@ -10,11 +11,16 @@
 #include "framework/layout/XmlToJson.h"
 #include "framework/scene/DialogBase.h"
 
+#include <algorithm>
 #include <new>
 
 namespace tessera {
 
 namespace {
+
+/// Past the documents' own length, a change whose "finish" never came ends anyway.
+constexpr float kFinishMargin = 0.5f;
+constexpr const char* kWatchKey = "tessera.transition.watch";
 
 /// True when some element of the tree is a "CallFunc" of "finish": without one the change never ends.
 bool callsFinish(const nlohmann::json& element) {
@@ -34,6 +40,43 @@ bool callsFinish(const nlohmann::json& element) {
         }
     }
     return false;
+}
+
+/// The longest action among the document's targets, in seconds: how long the change was written to take.
+float plannedSeconds(const nlohmann::json& document) {
+    if (!document.is_object()) {
+        return 0;
+    }
+    std::vector<const nlohmann::json*> targets;
+    if (getString(document, "type") == "Action") {
+        targets.push_back(&document);
+    } else if (const auto it = document.find("children"); it != document.end() && it->is_array()) {
+        for (const nlohmann::json& target : *it) {
+            targets.push_back(&target);
+        }
+    }
+    float longest = 0;
+    for (const nlohmann::json* target : targets) {
+        const auto steps = target->find("children");
+        if (steps == target->end() || !steps->is_array() || steps->empty()) {
+            continue;
+        }
+        if (const auto* interval = dynamic_cast<engine::ActionInterval*>(makeAction(steps->front(), {}))) {
+            longest = std::max(longest, interval->getDuration());
+        }
+    }
+    return longest;
+}
+
+bool runsAnyAction(const engine::Node* node) {
+    if (node == nullptr) {
+        return false;
+    }
+    if (node->getNumberOfRunningActions() > 0) {
+        return true;
+    }
+    return std::any_of(node->getChildren().begin(), node->getChildren().end(),
+                       [](const engine::Node* child) { return runsAnyAction(child); });
 }
 
 } // namespace
@@ -129,7 +172,28 @@ void TransitionCustom::onEnter() {
                       "TransitionCustom: '%s' has no incoming action that calls \"finish\"; changing scenes on the next frame",
                       m_name.c_str());
         scheduleOnce([this](float) { finishTransition(); }, 0, "tessera.transition.finish");
+        return;
     }
+    // A "finish" that is written but never reached (its target missing, or the set stopped before it) must not
+    // leave input disabled: the change ends once nothing moves any more, or when the documents' time is up.
+    const float deadline = std::max(plannedSeconds(in), plannedSeconds(out)) + kFinishMargin;
+    schedule(
+        [this, deadline](float dt) {
+            if (isFinished()) {
+                unschedule(kWatchKey);
+                return;
+            }
+            m_waited += dt;
+            const bool still = !runsAnyAction(m_inScene.get()) && !runsAnyAction(m_outScene.get());
+            if (!still && m_waited < deadline) {
+                return;
+            }
+            engine::logAt(engine::LogLevel::Error, "TransitionCustom: '%s' never reached \"finish\"; ended %s",
+                          m_name.c_str(), still ? "when its actions had ended" : "after its own duration");
+            unschedule(kWatchKey);
+            finishTransition();
+        },
+        kWatchKey);
 }
 
 void TransitionCustom::finishTransition() {

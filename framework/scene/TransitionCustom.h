@@ -18,7 +18,9 @@ namespace tessera {
 /// the incoming scene is drawn on top, at the end otherwise. Main thread only; used once.
 ///
 /// A missing document, or incoming actions without a "finish", could never end: the change then happens
-/// on the next frame (logged), so input is never left disabled.
+/// on the next frame (logged), so input is never left disabled. A "finish" that is written but never
+/// reached ends the change once no action runs in either scene, or half a second after the documents'
+/// longest action, whichever comes first (logged).
 class TransitionCustom : public engine::TransitionScene {
 public:
     /// Reads name + ".xml"; the outgoing scene is the running scene now. Null when scene is null or is the
@@ -52,6 +54,8 @@ private:
     void readDocument(const std::string& name);
 
     std::string m_name;
+    /// Seconds the change has run without its "finish".
+    float m_waited = 0;
 };
 
 } // namespace tessera

@@ -1,6 +1,7 @@
 #include "services/db/BaseDbHelper.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
 
 #include "analytics/DataRef.h"
@@ -73,24 +74,12 @@ bool BaseDbHelper::isDamage(const std::string& path, int rc) {
 }
 
 bool BaseDbHelper::keepAside(const std::string& path, int rc) {
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-        return false;
-    }
-    std::string aside = path + ".corrupt";
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
-        aside = path + ".corrupt." + std::to_string(n);
-    }
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        engine::logAt(engine::LogLevel::Error, "[DB] damaged '%s' (%s) could not be kept aside: %s", path.c_str(),
-                      sqlite3_errstr(rc), ec.message().c_str());
+    if (engine::keepFileAside(path, "[DB] damaged '" + path + "' (" + sqlite3_errstr(rc) + ")").empty()) {
         return false;
     }
     // The journal belongs to the damaged file; left beside a new one it would be replayed into it.
+    std::error_code ec;
     std::filesystem::remove(path + "-journal", ec);
-    engine::logAt(engine::LogLevel::Error, "[DB] damaged '%s' (%s) kept as '%s'", path.c_str(), sqlite3_errstr(rc),
-                  aside.c_str());
     reportError("open", sqlite3_errstr(rc));
     return true;
 }

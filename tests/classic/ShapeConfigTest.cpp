@@ -76,6 +76,15 @@ TEST(ShapeConfigTest, FallingBlockListKeepsTightPatternsOrFallsBackToTheSeven) {
     config.loadTetrisShapesFromText(
         R"({"shapes": [{"cells": "1111"}, {"cells": "110-000"}, {"cells": "10-01"}, {"cells": "01-1"}, {"cells": 7}]})");
     EXPECT_EQ(cellsOf(config.tetrisShapes), (std::vector<std::string>{"1111", "10-01"}));
+
+    // A piece spawns with its top row at most one row above the board, so four rows is the tallest that can.
+    log.clear();
+    config.loadTetrisShapesFromText(
+        R"({"shapes": [{"cells": "1-1-1-1"}, {"cells": "1-1-1-1-1"}, {"cells": "11111"}, {"cells": "10-10-10-10-11"}]})");
+    EXPECT_EQ(cellsOf(config.tetrisShapes), (std::vector<std::string>{"1-1-1-1", "11111"}));
+    EXPECT_EQ(log.count("can never spawn"), 2u) << "one line per refused piece";
+    EXPECT_EQ(log.lines().size(), 2u);
+
     for (const char* bad : {"", "[]", R"({"shapes": [{"cells": "0-0"}]})"}) {
         SCOPED_TRACE(bad);
         log.clear();

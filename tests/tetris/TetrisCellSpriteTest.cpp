@@ -2,6 +2,8 @@
 
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
 
 #include "framework/scene/NodeTemplates.h"
@@ -337,6 +339,9 @@ TEST_F(TetrisCellSpriteTest, FallingEmptiesACellOfScaleZeroAtOnce) {
 
 TEST_F(TetrisCellSpriteTest, AFallingCopyLeavesTheCellEmptyAtHomeOnTheBoard) {
     engine::seedRandomEngine(3);
+    // A board placed and scaled as the scene does: the copy must still leave the screen.
+    board->setPosition(30, 400);
+    board->setScale(0.8f);
     cell->fill(1);
     cell->fall(0.1f);
     ASSERT_EQ(board->getChildrenCount(), 2u) << "the copy falls beside the cell";
@@ -350,7 +355,12 @@ TEST_F(TetrisCellSpriteTest, AFallingCopyLeavesTheCellEmptyAtHomeOnTheBoard) {
     EXPECT_TRUE(shows(copy, "blocks/block_1_nor.png"));
     EXPECT_EQ(copy->getPosition(), kHome);
     EXPECT_FLOAT_EQ(copy->getScale(), cell->baseScale);
+    const engine::RefPtr<engine::Sprite> fallen(copy);
     harness.advance(2.0f);
+    const engine::Rect last = fallen->getBoundingBox(); // where it removed itself, turned
+    EXPECT_LT(board->convertToWorldSpace(engine::Vec2(last.getMinX(), last.getMaxY())).y,
+              engine::Director::shared()->getVisibleOrigin().y)
+        << "the block left the screen at the bottom";
     EXPECT_FALSE(cell->filled);
     EXPECT_EQ(cell->getScale(), 0);
     EXPECT_EQ(cell->getPosition(), kHome);

@@ -262,6 +262,9 @@ void CurlWorker::run() {
         }
         bool sendsBody = tr.method != "GET";
         if (sendsBody) {
+            // curl sends a request again on a new connection when a reused one closes without a reply; only a
+            // GET may reach the server twice, so anything else never rides a reused connection.
+            curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(tr.body.size()));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, tr.body.data());
             if (tr.method != "POST") {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace exptest {
 namespace {
@@ -418,6 +419,36 @@ TEST_F(ABTestingManagerTest, LevelsStartEndAndChooseTheirPuzzles) {
     EXPECT_TRUE(m_log.contains("Use varient puzzle id: 50 at index:5 from exp: exp2"));
     EXPECT_TRUE(m_log.contains("Use varient puzzle id: 77 at index:7 from apply list"));
     EXPECT_TRUE(m_log.contains("Experiment state => 2"));
+}
+
+// Stored replacements at levels 3 and 12 after a restart: a level is played with its replacement whichever
+// level the player comes to first, and however the first preload ran.
+TEST_F(ABTestingManagerTest, StoredReplacementsPlayAtEveryLevelAfterARestart) {
+    struct Case {
+        const char* name;
+        std::optional<int> preloadAt;
+        int level;
+        int expected;
+    };
+    const Case kCases[] = {
+        {"asked before any preload", std::nullopt, 12, 120},
+        {"a level below the first preload", 12, 3, 31},
+        {"a level above the first preload", 3, 12, 120},
+    };
+    servePuzzle(31, "a");
+    servePuzzle(120, "b");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        storeFresh({}, {{3, 31}, {12, 120}}, 50); // the cache reaches far ahead: no experiment request
+        restart();
+        if (c.preloadAt) {
+            client().preloadTests(*c.preloadAt);
+            settle();
+        }
+        EXPECT_EQ(client().getVarientPuzzleId(c.level), c.expected);
+        settle();
+        EXPECT_TRUE(db().isPuzzleCached(c.expected)) << "its puzzle is downloaded";
+    }
 }
 
 TEST_F(ABTestingManagerTest, AnExperimentInStateZeroAtItsFirstLevelNeverStarts) {

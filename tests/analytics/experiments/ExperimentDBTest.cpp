@@ -215,36 +215,33 @@ TEST_F(ExperimentDBTest, PuzzleBytesComeBackAsStored) {
     EXPECT_EQ(db().queryPuzzleData(13), nullptr);
 }
 
-TEST_F(ExperimentDBTest, AFileThatIsNotADatabaseFailsEveryCallQuietly) {
-    std::ofstream(m_dir.file("abtesting.db"), std::ios::binary) << std::string(4096, 'x');
+TEST_F(ExperimentDBTest, AFileThatIsNotADatabaseIsKeptAsideAndTheStoreStartsOver) {
+    const std::string garbage(4096, 'x');
+    std::ofstream(m_dir.file("abtesting.db"), std::ios::binary) << garbage;
     db();
+    EXPECT_EQ(m_log.count("kept as"), 1u);
     engine::RefVector<Experiment> list = experiments({{1, 0, 9, State::New, {{1, 2}}}});
-    EXPECT_FALSE(db().insertExperiment(list.front()));
-    EXPECT_FALSE(db().updateExperimentState(list.front()));
+    EXPECT_TRUE(db().insertExperiment(list.front()));
+    db().insertApplyList({{1, 2}});
+    db().insertPuzzle(2, tessera::DataRef::copy("a", 1));
+    db().updatePrefs("cacheEnd", 3);
+    restart();
     engine::RefVector<Experiment> ongoing;
     db().queryOngoingExperiment(ongoing);
-    EXPECT_TRUE(ongoing.empty());
-    db().insertApplyList({{1, 2}});
+    EXPECT_EQ(ongoing.size(), 1u);
     PuzzleMap map;
     db().queryApplyList(0, map);
-    EXPECT_TRUE(map.empty());
-    EXPECT_EQ(db().queryAppliedPuzzleId(1), 0);
-    db().insertPuzzle(1, tessera::DataRef::copy("a", 1));
-    EXPECT_FALSE(db().isPuzzleCached(1));
-    EXPECT_FALSE(db().isPuzzleCached(std::vector<int32_t>{1}));
-    EXPECT_EQ(db().queryPuzzleData(1), nullptr);
-    EXPECT_FALSE(db().removePuzzle(1));
-    db().updatePrefs("cacheEnd", 3);
-    EXPECT_EQ(db().queryPrefs("cacheEnd"), 0);
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_TRUE(db().isPuzzleCached(2));
+    EXPECT_EQ(db().queryPrefs("cacheEnd"), 3);
 
-    EXPECT_TRUE(m_log.contains("[DB] prepare failed: file is not a database"));
-    size_t reported = 0;
+    bool reported = false;
     for (const json& event : testing_jni::JavaSide::takeEvents()) {
-        reported += event[0] == "Db_error" ? 1u : 0u;
+        reported = reported || event[0] == "Db_error";
     }
-    EXPECT_GE(reported, 14u);
-    std::ifstream in(m_dir.file("abtesting.db"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'x'));
+    EXPECT_TRUE(reported) << "the damage is reported";
+    std::ifstream in(m_dir.file("abtesting.db.corrupt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
 } // namespace

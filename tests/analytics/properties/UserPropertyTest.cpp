@@ -124,15 +124,33 @@ TEST_F(UserPropertyTest, OperationSequences) {
          "[],4",
          {"k|4|NULL"},
          {{"k", 4}}},
-        {"a string property added to takes the stored integer",
+        {"a string property added to counts from 0 and stays an integer after a restart",
          [&](UserPropertyTest& t) {
              t.props().set("k", std::string("abc"));
              t.props().add("k", 2);
+             t.restart();
              return str(t.props().getInt("k")) + "," + t.props().getString("k");
          },
-         "0,",
-         {"k|NULL|abc"},
-         {{"k", 0}}},
+         "2,",
+         {"k|2|NULL"},
+         {{"k", 2}}},
+        {"a row holds the kind written last, also after a restart",
+         [&](UserPropertyTest& t) {
+             t.props().set("i", std::string("abc"));
+             t.props().set("i", 5);
+             t.props().set("s", 5);
+             t.props().set("s", std::string("abc"));
+             t.props().set("b", std::string("abc"));
+             t.props().updateProperties(std::map<std::string, int>{{"b", 7}});
+             t.props().set("t", 1);
+             t.props().updateProperties(std::map<std::string, std::string>{{"t", "x"}});
+             t.restart();
+             return str(t.props().getInt("i")) + "," + t.props().getString("s") + "," + str(t.props().getInt("b")) +
+                    "," + t.props().getString("t");
+         },
+         "5,abc,7,x",
+         {"b|7|NULL", "i|5|NULL", "s|NULL|abc", "t|NULL|x"},
+         {{"b", 7}, {"i", 5}, {"s", "abc"}, {"t", "x"}}},
         {"an integer read as a string and a bool",
          [&](UserPropertyTest& t) {
              t.props().set("b", true);
@@ -275,24 +293,21 @@ TEST_F(UserPropertyTest, ABatchWhoseLaterChunkFailsStoresNothing) {
     EXPECT_EQ(props().getInt("after"), 1);
 }
 
-TEST_F(UserPropertyTest, AFileThatIsNotADatabaseIsNeverWrittenOver) {
+TEST_F(UserPropertyTest, AFileThatIsNotADatabaseIsKeptAsideAndTheStoreStartsOver) {
     const std::string garbage(4096, 'x');
     std::ofstream(m_dir.file("properties.db"), std::ios::binary) << garbage;
     testing_jni::JavaSide::takeCalls();
-    EXPECT_TRUE(props().isExist("x"));
+    EXPECT_TRUE(props().isEmpty());
+    EXPECT_EQ(m_log.count("kept as"), 1u);
     props().initValueIfNotExist("x", 5);
-    props().set("y", 1);
-    props().add("y", 1);
+    props().add("y", 2);
     props().set("z", std::string("t"));
-    EXPECT_FALSE(props().updateProperties(std::map<std::string, int>{{"a", 1}}));
-    EXPECT_EQ(props().getInt("y"), 0);
-    EXPECT_EQ(props().getString("z"), "");
-    EXPECT_EQ(props().getAll(), json({{"z", ""}}));
-    EXPECT_FALSE(props().isEmpty());
+    EXPECT_TRUE(props().updateProperties(std::map<std::string, int>{{"a", 1}}));
+    restart();
+    EXPECT_EQ(props().getAll(), json({{"a", 1}, {"x", 5}, {"y", 2}, {"z", "t"}}));
     const std::vector<std::string> events = eventNames();
-    EXPECT_NE(std::find(events.begin(), events.end(), "Prop_db_check_error"), events.end());
-    EXPECT_NE(std::find(events.begin(), events.end(), "Db_error"), events.end());
-    std::ifstream in(m_dir.file("properties.db"), std::ios::binary);
+    EXPECT_NE(std::find(events.begin(), events.end(), "Db_error"), events.end()) << "the damage is reported";
+    std::ifstream in(m_dir.file("properties.db.corrupt"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 

@@ -74,6 +74,14 @@ protected:
         return dynamic_cast<LoadingAdLayer*>(
             engine::Director::shared()->getRunningScene()->getChildByTag(LoadingAdLayer::kTag));
     }
+    /// A rewarded video that is not loaded and never answered, until the loading layer's time-out runs out.
+    void timeOutVideo13() {
+        JavaSide::set("adReady.13", false);
+        JavaSide::set("adOutcomes.13", "none");
+        AdManager::shared()->show(13);
+        frames(10);
+        harness.advance(LoadingAdLayer::kAnswerTimeout);
+    }
     /// showAd calls of the Java log since the last take, as [unit, placement].
     static json adRequests() { return argsOf(JavaSide::takeCalls(), "showAd"); }
 
@@ -263,12 +271,8 @@ TEST_F(AdManagerTest, AVideoNotLoadedGetsOneLayerForTwoRequestsUntilItCloses) {
 }
 
 TEST_F(AdManagerTest, AnUnansweredVideoTimesOutAndALateAnswerStillPays) {
-    JavaSide::set("adReady.13", false);
-    JavaSide::set("adOutcomes.13", "none");
-    AdManager::shared()->show(13);
-    frames(10);
     engine::testing::LogCapture log;
-    harness.advance(LoadingAdLayer::kAnswerTimeout);
+    timeOutVideo13();
     EXPECT_EQ(toasts(), 1u);
     harness.advance(0.25f);
     EXPECT_EQ(layer(), nullptr);
@@ -281,6 +285,21 @@ TEST_F(AdManagerTest, AnUnansweredVideoTimesOutAndALateAnswerStillPays) {
     AdManager::shared()->onRewardAdClosed();
     EXPECT_EQ(CoinManager::shared()->getCount(kCoins) - coinsBefore, 50);
     EXPECT_EQ(heard, (std::vector<std::string>{"first:13", "second:13"}));
+}
+
+TEST_F(AdManagerTest, ATimedOutVideoThatFailsLateShowsOneToast) {
+    engine::testing::LogCapture quiet;
+    timeOutVideo13();
+    ASSERT_EQ(toasts(), 1u);
+    AdManager::shared()->onRewardAdFailed(); // the Java side's own answer, after the time-out
+    EXPECT_EQ(toasts(), 1u);
+    harness.advance(3.0f); // the toast goes
+
+    // The next request that fails gets its own toast.
+    JavaSide::set("adOutcomes.13", "failed");
+    AdManager::shared()->show(13);
+    frames(10);
+    EXPECT_EQ(toasts(), 1u);
 }
 
 TEST_F(AdManagerTest, AnAnswerStopsTheTimeoutWhileTheAdPlays) {

@@ -186,6 +186,9 @@ TEST_F(BaseAdManagerTest, AnUnansweredVideoTimesOutIntoTheBasesFailure) {
     EXPECT_EQ(first.heard, (std::vector<std::string>{"failed:13"}));
     EXPECT_EQ(toasts(), 1u);
     EXPECT_TRUE(log.contains("[BaseAdManager]: no answer"));
+    ads->onRewardAdFailed(); // the Java side's own failure, after the time-out: answered already
+    EXPECT_EQ(first.heard, (std::vector<std::string>{"failed:13"}));
+    EXPECT_EQ(toasts(), 1u);
 
     // An answer that came keeps the layer for as long as the ad plays.
     ads->showRewarded(13, json::object());

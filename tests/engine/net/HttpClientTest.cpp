@@ -204,6 +204,39 @@ TEST_F(HttpClientTest, AHangScriptedAfterAReleaseHangsAgain) {
     expectReadTimeOutOn("/hang");
 }
 
+// The server closes a kept-alive connection as the request arrives on it: curl repeats a GET on a new
+// connection, but whatever else reached the server once must fail, never arrive twice.
+TEST_F(HttpClientTest, OnlyAGetIsSentAgainWhenAReusedConnectionClosesWithoutReply) {
+    struct Case {
+        HttpRequest::Type type;
+        const char* method;
+        size_t arrivals;
+        bool failed;
+    };
+    const Case kCases[] = {{HttpRequest::Type::Get, "GET", 2, false},
+                           {HttpRequest::Type::Post, "POST", 1, true},
+                           {HttpRequest::Type::Put, "PUT", 1, true},
+                           {HttpRequest::Type::Delete, "DELETE", 1, true}};
+    server.setReply("/warm", LoopbackReply::make(200, "ok"));
+    engine::testing::LogCapture quiet;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.method);
+        const std::string path = std::string("/once/") + c.method;
+        server.setReplies(path, {LoopbackReply::dropped(), LoopbackReply::make(200, "again")});
+        Outcome& warm = send(server.url("/warm"));
+        ASSERT_TRUE(waitAll());
+        ASSERT_FALSE(warm.failed);
+        Outcome& out = send(server.url(path), c.type, {}, "body");
+        ASSERT_TRUE(waitAll());
+        EXPECT_EQ(out.failed, c.failed) << out.error;
+        size_t arrivals = 0;
+        for (const engine::testing::RecordedRequest& request : server.requests()) {
+            arrivals += request.path == path ? 1u : 0u;
+        }
+        EXPECT_EQ(arrivals, c.arrivals);
+    }
+}
+
 std::string gzip(const std::string& plain) {
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);

@@ -1,5 +1,6 @@
 #include "framework/scene/TransitionCustom.h"
 
+#include "engine/action/ActionInterval.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
@@ -144,6 +145,55 @@ TEST_F(TransitionCustomTest, DocumentsThatCannotFinishChangeScenesOnTheNextFrame
         EXPECT_EQ(running(), incoming.get());
         EXPECT_TRUE(inputEnabled());
         EXPECT_TRUE(log.contains(name));
+    }
+}
+
+// A "finish" that is written but never reached: the change still ends, when nothing moves any more or at the
+// latest half a second after the documents' longest action, and says so once.
+TEST_F(TransitionCustomTest, AFinishNeverReachedStillEndsTheChange) {
+    struct Case {
+        const char* name;
+        const char* xml;
+        bool outgoingSpins; // an action of the outgoing scene's own that never ends
+        float stillRunningAt;
+        float endedBy;
+    };
+    const Case cases[] = {
+        {"under a target that does not exist",
+         R"(<Transition><SceneIn><Target nodeId="nope"><Sequence><Delay duration="0.3"/><CallFunc func="finish"/>
+            </Sequence></Target></SceneIn>
+            <SceneOut><Target><MoveBy duration="0.5" offset="0,50"/></Target></SceneOut></Transition>)",
+         false, 0.45f, 0.55f},
+        {"after an empty first target",
+         R"(<Transition><SceneIn><Target/><Target><CallFunc func="finish"/></Target></SceneIn></Transition>)", false, 0,
+         0.05f},
+        {"while the outgoing scene keeps moving",
+         R"(<Transition><SceneIn><Target nodeId="nope"><Sequence><Delay duration="0.3"/><CallFunc func="finish"/>
+            </Sequence></Target></SceneIn></Transition>)",
+         true, 0.75f, 0.85f},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "unreached" + std::to_string(index++);
+        writeDocument(name, c.xml);
+        outgoing = harness.runScene(Scene::create());
+        if (c.outgoingSpins) {
+            outgoing->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 90)));
+        }
+        incoming = Scene::create();
+        engine::testing::LogCapture log;
+        start(name);
+        if (c.stillRunningAt > 0) {
+            harness.advance(c.stillRunningAt);
+            EXPECT_NE(running(), incoming.get());
+            EXPECT_FALSE(inputEnabled());
+        }
+        harness.advance(c.endedBy - c.stillRunningAt);
+        harness.step();
+        EXPECT_EQ(running(), incoming.get());
+        EXPECT_TRUE(inputEnabled());
+        EXPECT_EQ(log.count("never reached"), 1u);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "services/db/DbHelper.h"
 
+#include "analytics/ExperimentDB.h"
+#include "analytics/UserPropertyDB.h"
 #include "classic/FillData.h"
 #include "classic/LevelManager.h"
 #include "classic/StateManager.h"
@@ -61,7 +63,8 @@ Task* scoreTask() {
 }
 
 /// One store: its file, what a start reads back, and one save of a value. A start after damage must read
-/// `fresh`, the value of a new player.
+/// `fresh`, the value of a new player. Each database is followed by a store of another kind, whose file is
+/// its "another store's file" damage.
 struct Store {
     const char* file;
     int fresh;
@@ -85,6 +88,8 @@ std::vector<Store> stores(const std::string& dir) {
              return CoinManager::shared()->getCount(kCoins);
          },
          [](int v) { CoinManager::shared()->setInt("coins", v); }},
+        {"abtesting.db", 0, [] { return ExperimentDB().queryPrefs("cacheEnd"); },
+         [](int v) { ExperimentDB().updatePrefs("cacheEnd", v); }, true},
         {"skins", 0,
          [] {
              resetSkinManagerForTesting();
@@ -102,6 +107,8 @@ std::vector<Store> stores(const std::string& dir) {
              return scoreTask()->progress;
          },
          [](int v) { DailyTaskManager::shared()->onGotScore(v - scoreTask()->progress); }},
+        {"properties.db", 0, [] { return tessera::UserPropertyDB().getIntValue("n"); },
+         [](int v) { tessera::UserPropertyDB().setIntValue("n", v); }, true},
         {"dailyCheckInRecord", 0,
          [] {
              CheckIn checkIn;

@@ -167,6 +167,7 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
     };
     const Case kCases[] = {
         {"200", [&] { reply(200, "{}"); }, true, true},
+        {"200 without a body", [&] { reply(200, ""); }, true, true},
         {"500, not JSON", [&] { reply(500, "<html>"); }, false, true},
         {"200 from a portal, not JSON", [&] { reply(200, "<html>sign in</html>"); }, false, true},
         {"connection refused", [] { kBaseUrl = "http://127.0.0.1:1/api/"; }, false, false},

@@ -340,20 +340,25 @@ TEST_F(InstallReferrerTest, AFailedOrRefusedRequestLeavesItUnreported) {
     EXPECT_FALSE(reported());
 }
 
-TEST_F(InstallReferrerTest, TextThatIsNoJsonDocumentSendsNothing) {
-    for (const char* text : {"not json {", "null", ""}) {
+TEST_F(InstallReferrerTest, TextThatIsNoJsonObjectIsDroppedAndTheInstallStillReported) {
+    server.setReply("/api/user/installRef", LoopbackReply::make(200, "{}"));
+    size_t sent = 0;
+    for (const char* text : {"not json {", "null", "", "[1, 2]", "\"utm_source=x\"", "12"}) {
         SCOPED_TRACE(text);
+        Settings::set(kInstallReferrerReportedKey, false);
         log.clear();
         report(text);
-        EXPECT_EQ(log.count("install referrer not reported"), 1u);
-        EXPECT_EQ(log.lines().size(), 1u);
-        EXPECT_FALSE(reported());
+        ASSERT_NO_FATAL_FAILURE(settle(++sent));
+        EXPECT_EQ(log.count("install referrer dropped"), 1u);
+        const std::vector<engine::testing::RecordedRequest> requests = server.requests();
+        ASSERT_EQ(requests.size(), sent);
+        const engine::testing::RecordedRequest& request = requests.back();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/api/user/installRef");
+        EXPECT_EQ(request.body, "");
+        EXPECT_EQ(request.header("Content-Length"), "");
+        EXPECT_TRUE(reported());
     }
-    // A good report after them is the only request that arrives.
-    server.setReply("/api/user/installRef", LoopbackReply::make(200, "{}"));
-    report(R"({"a": 1})");
-    settle(1);
-    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(InstallReferrerTest, TheDesktopJavaSideReportsOnceAcrossRuns) {
