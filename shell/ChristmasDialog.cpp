@@ -45,7 +45,7 @@ bool ChristmasDialog::isReady() {
     if (LevelManager::shared()->curLevel < kMinLevel) {
         return false;
     }
-    if (Settings::getInt(Settings::kSkinChristmasCount, 0) >= kMaxShowings) {
+    if (Settings::getInt(Settings::kSkinChristmasCount, 0, 0, Settings::kCountMax) >= kMaxShowings) {
         return false;
     }
     return day(now) >= day(tessera::addDays(last, kDaysBetweenShowings));
@@ -76,7 +76,8 @@ void ChristmasDialog::makeContent() {
         });
     }
 
-    Settings::set(Settings::kSkinChristmasCount, Settings::getInt(Settings::kSkinChristmasCount, 0) + 1);
+    Settings::set(Settings::kSkinChristmasCount,
+                  Settings::getInt(Settings::kSkinChristmasCount, 0, 0, Settings::kCountMax) + 1);
     Settings::set(Settings::kSkinChristmasLastTime, static_cast<int>(static_cast<uint32_t>(engine::wallclock::now())));
     Stats::onEvent("Christmas_theme_dialog_show");
 }

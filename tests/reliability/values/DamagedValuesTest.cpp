@@ -364,6 +364,19 @@ protected:
 
     // The child's script.
 
+    /// Frames until `done` or `seconds` of game time; between frames the IO queue's work is finished and
+    /// handed over, so no frame waits on the real clock.
+    bool stepUntil(const std::function<bool()>& done, float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (done()) {
+                return true;
+            }
+            settle();
+            frame();
+        }
+        return done();
+    }
+
     template <typename T> static std::vector<T*> dialogsOnScreen() {
         std::vector<T*> found;
         if (engine::Scene* scene = tessera::getSceneOnScreen()) {
@@ -393,7 +406,7 @@ protected:
     }
 
     GameScene* classicWithDialogsClosed() {
-        EXPECT_TRUE(framesUntil([] { return running<GameScene>() != nullptr; }, 6.0f)) << "no classic game";
+        EXPECT_TRUE(stepUntil([] { return running<GameScene>() != nullptr; }, 6.0f)) << "no classic game";
         advance(2.0f);
         closeDialogs();
         return running<GameScene>();
@@ -454,7 +467,7 @@ protected:
         }
         advance(0.6f);
         m_harness.tapNode(tessera::findChildById<engine::Node>(asked.front(), "btn_yes"));
-        EXPECT_TRUE(framesUntil([] { return running<HomeScene>() != nullptr; }, 3.0f)) << "no home screen";
+        EXPECT_TRUE(stepUntil([] { return running<HomeScene>() != nullptr; }, 3.0f)) << "no home screen";
         advance(HomeScene::kFadeSeconds + 0.5f);
         closeDialogs();
         return running<HomeScene>();
@@ -464,7 +477,7 @@ protected:
         SCOPED_TRACE("the falling-block game");
         // Opened directly: a fresh player's mode is locked.
         ASSERT_NE(tessera::replaceSceneWithoutAnim<TetrisScene>(), nullptr);
-        ASSERT_TRUE(framesUntil([] { return running<TetrisScene>() != nullptr; }, 2.0f));
+        ASSERT_TRUE(stepUntil([] { return running<TetrisScene>() != nullptr; }, 2.0f));
         advance(2.0f);
         closeDialogs();
         m_harness.tap({375, 667});
@@ -480,20 +493,20 @@ protected:
         advance(1.0f);
         closeDialogs();
         ASSERT_NE(tessera::pushSceneWithAnim<BigPuzzleScene>("trans/fade_in"), nullptr);
-        ASSERT_TRUE(framesUntil([] { return running<BigPuzzleScene>() != nullptr; }, 3.0f));
+        ASSERT_TRUE(stepUntil([] { return running<BigPuzzleScene>() != nullptr; }, 3.0f));
         advance(1.0f);
         closeDialogs();
         const auto& pictures = TangramPuzzleStore::shared()->getBigPuzzles();
         ASSERT_FALSE(pictures.empty());
         bool loaded = false;
         pictures.front()->loadData([&loaded](bool ok) { loaded = ok; });
-        ASSERT_TRUE(framesUntil([&loaded] { return loaded; }, 5.0f)) << "the first picture did not load";
+        ASSERT_TRUE(stepUntil([&loaded] { return loaded; }, 5.0f)) << "the first picture did not load";
         TangramBigPuzzleData* data = pictures.front()->getData();
         ASSERT_TRUE(data != nullptr && !data->getSubPuzzles().empty());
         ASSERT_NE(tessera::pushSceneWithAnim<TangramGameScene>("trans/big_pic_to_tangram",
                                                                data->getSubPuzzles().front().get()),
                   nullptr);
-        ASSERT_TRUE(framesUntil([] { return running<TangramGameScene>() != nullptr; }, 3.0f));
+        ASSERT_TRUE(stepUntil([] { return running<TangramGameScene>() != nullptr; }, 3.0f));
         advance(1.0f);
         closeDialogs();
         openDialog<ChallengeMenuDialog>("the challenge menu");
