@@ -53,7 +53,7 @@ bool ChristmasDialog::isReady() {
 
 void ChristmasDialog::makeContent() {
     bgOpacity = 178;
-    nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (!params.is_object()) {
         params = nlohmann::json::object();
     }
@@ -83,7 +83,7 @@ void ChristmasDialog::makeContent() {
 }
 
 std::string formatChristmasText(std::string text) {
-    const std::string color = SkinManager::shared()->getActiveSkin()->getString("richtextHighLight");
+    const std::string color = activeSkinOrEmpty().getString("richtextHighLight");
     tessera::replaceAll(text, "<B>", "<font color='" + color + "'>");
     tessera::replaceAll(text, "</B>", "</font>");
     return text;

@@ -58,7 +58,7 @@ void ChallengeMenuDialog::makeContent() {
     bgOpacity = 178;
     dismissOnBack = true;
     content = tessera::makeNodeWithXml(nullptr, "layout/tangram/challenge_menu_dialog.xml",
-                                       SkinManager::shared()->getActiveSkin()->getConfig());
+                                       activeSkinOrEmpty().getConfig());
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "ChallengeMenuDialog: its layout builds nothing");
         return;
