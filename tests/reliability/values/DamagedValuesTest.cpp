@@ -275,11 +275,16 @@ void runLaunches(const std::vector<Launch>& launches) {
         }
         const Launch& launch = *it->second;
         running.erase(it);
+        const std::string log = readFile(launch.folder + "/launch.log");
         const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         EXPECT_TRUE(passed) << launch.name << ": the launch ended with "
                             << (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
                                                   : "signal " + std::to_string(WTERMSIG(status)))
-                            << "; the end of its log:" << tail(readFile(launch.folder + "/launch.log"), 60);
+                            << "; the end of its log:" << tail(log, 60);
+        // What CTest checks in this binary's own output, checked in the child's.
+        for (const char* jni : {"WARNING in native method", "FATAL ERROR in native method", "JNI local refs"}) {
+            EXPECT_EQ(log.find(jni), std::string::npos) << launch.name << ": " << jni;
+        }
     };
     for (const Launch& launch : launches) {
         while (running.size() >= kAtOnce) {
