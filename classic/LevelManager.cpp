@@ -108,8 +108,8 @@ float LevelManager::getCurrentProgress() const {
 }
 
 void LevelManager::addExp(int exp, const std::function<void()>& onDone) {
-    curLevelScore = static_cast<int>(
-        std::min<int64_t>(int64_t{curLevelScore} + std::max(exp, 0), std::numeric_limits<int>::max()));
+    curLevelScore =
+        static_cast<int>(std::min<int64_t>(int64_t{curLevelScore} + std::max(exp, 0), std::numeric_limits<int>::max()));
     showLevelUpAnimationIfNeeded(onDone);
 }
 

@@ -1,8 +1,6 @@
 // Stored values are outside input: the game launched on a folder whose settings and stores hold -1,
 // INT_MIN, INT_MAX or a value of the wrong kind starts, opens every screen and each dialog that reads those
 // values, and stays playable. Each launch is a child process; a crash or a sanitizer report fails its case.
-#include "shell/launch/LaunchFixture.h"
-
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TempDir.h"
 
@@ -30,6 +28,7 @@
 #include "shell/FacebookLikeDialog.h"
 #include "shell/HomeScene.h"
 #include "shell/Settings.h"
+#include "shell/launch/LaunchFixture.h"
 #include "social/AccountStore.h"
 #include "social/LeaderboardDialog.h"
 #include "social/LoginGuideDialog.h"
@@ -77,34 +76,79 @@ constexpr const char* kFolderEnv = "VALUES_FOLDER";
 constexpr const char* kSkinsEnv = "VALUES_SKINS";
 
 /// The stores a seeded folder holds; the damage goes into every numeric field of each.
-const std::vector<std::string> kStoreFiles = {"keyvalue.bin", "data",  "skins", "dailyTask", "state",
-                                              "TetisState",   "guid",  "game.db"};
+const std::vector<std::string> kStoreFiles = {"keyvalue.bin", "data",       "skins", "dailyTask",
+                                              "state",        "TetisState", "guid",  "game.db"};
 
 /// Every key the game reads from the settings, also those absent from a seeded folder.
-const std::vector<std::string> kSettingsKeys = {
-    Settings::kMusicOn, Settings::kSoundOn, Settings::kVibrateOn, Settings::kFirstLaunchTime,
-    Settings::kFirstInstallVersion, Settings::kAccumulateTime, Settings::kLoginDays, Settings::kStreakLoginDays,
-    Settings::kMaxStreakLoginDays, Settings::kFirstUse, Settings::kFirstTangram, Settings::kFirstFill,
-    Settings::kFirstGiftAd, Settings::kFirstPiggyFull, Settings::kFirstClear, Settings::kLastLaunchTime,
-    Settings::kLastViewDailyTask, Settings::kLastUploadRecordsSuccess, Settings::kWatchAdsCount,
-    Settings::kFinishCount, Settings::kDailyFinishCount, Settings::kDailyScore, Settings::kTetrisFinish,
-    Settings::kRateUsClicked, Settings::kRateUsShownCount, Settings::kFBLikeShow, Settings::kFirstFBLike,
-    Settings::kFirstInsFollow, Settings::kFirstFBShow, Settings::kFirstInsShow, Settings::kHaveAllowTrackingTask,
-    Settings::kCurLevel, Settings::kCurLevelScore, Settings::kCurLevelConfig, Settings::kGameMoreGameClick,
-    Settings::kAcceptPrivacy, Settings::kSkin, Settings::kSkinChristmasCount, Settings::kSkinChristmasLastTime,
-    Settings::kChallengePuzzleIndex, Settings::kFirstEnterLeaderBoard, Settings::kLeaderBoardHint,
-    Settings::kLoginGuideShownCount, "lang", "skip_update", "maple.continueCheckInDays", "maple.lastCheckInTime",
-    "maple.dailyCheckInShownTime"};
+const std::vector<std::string> kSettingsKeys = {Settings::kMusicOn,
+                                                Settings::kSoundOn,
+                                                Settings::kVibrateOn,
+                                                Settings::kFirstLaunchTime,
+                                                Settings::kFirstInstallVersion,
+                                                Settings::kAccumulateTime,
+                                                Settings::kLoginDays,
+                                                Settings::kStreakLoginDays,
+                                                Settings::kMaxStreakLoginDays,
+                                                Settings::kFirstUse,
+                                                Settings::kFirstTangram,
+                                                Settings::kFirstFill,
+                                                Settings::kFirstGiftAd,
+                                                Settings::kFirstPiggyFull,
+                                                Settings::kFirstClear,
+                                                Settings::kLastLaunchTime,
+                                                Settings::kLastViewDailyTask,
+                                                Settings::kLastUploadRecordsSuccess,
+                                                Settings::kWatchAdsCount,
+                                                Settings::kFinishCount,
+                                                Settings::kDailyFinishCount,
+                                                Settings::kDailyScore,
+                                                Settings::kTetrisFinish,
+                                                Settings::kRateUsClicked,
+                                                Settings::kRateUsShownCount,
+                                                Settings::kFBLikeShow,
+                                                Settings::kFirstFBLike,
+                                                Settings::kFirstInsFollow,
+                                                Settings::kFirstFBShow,
+                                                Settings::kFirstInsShow,
+                                                Settings::kHaveAllowTrackingTask,
+                                                Settings::kCurLevel,
+                                                Settings::kCurLevelScore,
+                                                Settings::kCurLevelConfig,
+                                                Settings::kGameMoreGameClick,
+                                                Settings::kAcceptPrivacy,
+                                                Settings::kSkin,
+                                                Settings::kSkinChristmasCount,
+                                                Settings::kSkinChristmasLastTime,
+                                                Settings::kChallengePuzzleIndex,
+                                                Settings::kFirstEnterLeaderBoard,
+                                                Settings::kLeaderBoardHint,
+                                                Settings::kLoginGuideShownCount,
+                                                "lang",
+                                                "skip_update",
+                                                "maple.continueCheckInDays",
+                                                "maple.lastCheckInTime",
+                                                "maple.dailyCheckInShownTime"};
 
 /// The settings the game uses as an index, a count, a size or a bound: each is also damaged alone, so that
 /// the others' defaults cannot hide it.
-const std::vector<std::string> kBoundKeys = {
-    Settings::kRateUsShownCount, Settings::kFinishCount,          Settings::kDailyFinishCount,
-    Settings::kTetrisFinish,     Settings::kWatchAdsCount,        Settings::kLoginDays,
-    Settings::kStreakLoginDays,  Settings::kMaxStreakLoginDays,   Settings::kAccumulateTime,
-    Settings::kCurLevel,         Settings::kCurLevelScore,        Settings::kCurLevelConfig,
-    Settings::kDailyScore,       Settings::kSkinChristmasCount,   Settings::kChallengePuzzleIndex,
-    Settings::kLoginGuideShownCount, Settings::kSkin,             "lang"};
+const std::vector<std::string> kBoundKeys = {Settings::kRateUsShownCount,
+                                             Settings::kFinishCount,
+                                             Settings::kDailyFinishCount,
+                                             Settings::kTetrisFinish,
+                                             Settings::kWatchAdsCount,
+                                             Settings::kLoginDays,
+                                             Settings::kStreakLoginDays,
+                                             Settings::kMaxStreakLoginDays,
+                                             Settings::kAccumulateTime,
+                                             Settings::kCurLevel,
+                                             Settings::kCurLevelScore,
+                                             Settings::kCurLevelConfig,
+                                             Settings::kDailyScore,
+                                             Settings::kSkinChristmasCount,
+                                             Settings::kChallengePuzzleIndex,
+                                             Settings::kLoginGuideShownCount,
+                                             Settings::kSkin,
+                                             "lang"};
 
 /// The damaged values: the three numbers, and a string where a number belongs.
 const std::vector<std::pair<std::string, json>> kValues = {
@@ -141,9 +185,9 @@ json readCoins(const std::string& path) {
     const std::string sealed = readFile(path);
     const std::string key = coinKey();
     uint32_t plainLen = 0;
-    uint8_t* plain = xxtea_decrypt(reinterpret_cast<const uint8_t*>(sealed.data()), static_cast<uint32_t>(sealed.size()),
-                                   reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()),
-                                   &plainLen);
+    uint8_t* plain =
+        xxtea_decrypt(reinterpret_cast<const uint8_t*>(sealed.data()), static_cast<uint32_t>(sealed.size()),
+                      reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()), &plainLen);
     json doc = plain != nullptr ? json::from_msgpack(plain, plain + plainLen, true, false) : json();
     std::free(plain);
     return doc;
@@ -153,9 +197,9 @@ void writeCoins(const std::string& path, const json& doc) {
     const std::vector<uint8_t> packed = json::to_msgpack(doc);
     const std::string key = coinKey();
     uint32_t sealedLen = 0;
-    uint8_t* sealed = xxtea_encrypt(packed.data(), static_cast<uint32_t>(packed.size()),
-                                    reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()),
-                                    &sealedLen);
+    uint8_t* sealed =
+        xxtea_encrypt(packed.data(), static_cast<uint32_t>(packed.size()), reinterpret_cast<const uint8_t*>(key.data()),
+                      static_cast<uint32_t>(key.size()), &sealedLen);
     ASSERT_NE(sealed, nullptr);
     writeFile(path, std::string(reinterpret_cast<const char*>(sealed), sealedLen));
     std::free(sealed);
@@ -198,8 +242,7 @@ void damageDatabase(const std::string& path, const json& value) {
 }
 
 /// Writes `value` into every numeric field of every store of `folder`, and into `keys` of the settings.
-void damageFolder(const std::string& folder, const json& value, const std::vector<std::string>& keys,
-                  bool stores) {
+void damageFolder(const std::string& folder, const json& value, const std::vector<std::string>& keys, bool stores) {
     const std::string settingsPath = folder + "/keyvalue.bin";
     const std::string text = readFile(settingsPath);
     json settings = json::from_msgpack(text.begin(), text.end(), true, false);
