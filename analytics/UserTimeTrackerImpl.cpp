@@ -64,15 +64,15 @@ void UserTimeTrackerImpl::onAppLaunch() {
         Settings::set(Settings::kFirstGiftAd, true);
         Settings::set(Settings::kDailyFinishCount, 0);
         Settings::set(Settings::kDailyScore, 0);
-        const int loginDays = Settings::getInt(Settings::kLoginDays, 0) + 1;
+        const int loginDays = Settings::getInt(Settings::kLoginDays, 0, 0, Settings::kCountMax) + 1;
         Settings::set(Settings::kLoginDays, loginDays);
         Stats::setUserProperty("lt_login_days", loginDays);
         if (today - lastDay == 1) {
-            const int oldStreak = Settings::getInt(Settings::kStreakLoginDays, 1);
+            const int oldStreak = Settings::getInt(Settings::kStreakLoginDays, 1, 1, Settings::kCountMax);
             const int streak = oldStreak + 1;
             Settings::set(Settings::kStreakLoginDays, streak);
             Stats::setUserProperty("streak_login_days", streak);
-            if (oldStreak >= Settings::getInt(Settings::kMaxStreakLoginDays, 1)) {
+            if (oldStreak >= Settings::getInt(Settings::kMaxStreakLoginDays, 1, 1, Settings::kCountMax)) {
                 Settings::set(Settings::kMaxStreakLoginDays, streak);
                 Stats::setUserProperty("max_streak_login_days", streak);
             }
@@ -94,7 +94,7 @@ void UserTimeTrackerImpl::onAppEnterBackground() {
         return;
     }
     const int64_t now = nowMs / 1000;
-    const int old = Settings::getInt(Settings::kAccumulateTime, 0);
+    const int old = Settings::getInt(Settings::kAccumulateTime, 0, 0, std::numeric_limits<int>::max());
     const int total = static_cast<int>(std::min<int64_t>(old + secs, std::numeric_limits<int>::max()));
     Settings::set(Settings::kAccumulateTime, total);
     if (wholeDays(fromSetting32(Settings::getInt(Settings::kFirstLaunchTime, 0)), now) == 0) {

@@ -230,7 +230,7 @@ void AdManager::onRewardAdFailed() {
 
 void AdManager::onInterstitialShowing() {
     lastAdTime = engine::wallclock::now();
-    Settings::set(Settings::kWatchAdsCount, Settings::getInt(Settings::kWatchAdsCount, 0) + 1);
+    Settings::set(Settings::kWatchAdsCount, Settings::getInt(Settings::kWatchAdsCount, 0, 0, Settings::kCountMax) + 1);
     Stats::onEvent("Ad_total_interstitial_show");
 }
 

@@ -1239,8 +1239,8 @@ void trackGameScoreStats(int newScore, int highScore) {
 }
 
 void trackDailyScoreStats(int points) {
-    const int before = Settings::getInt(Settings::kDailyScore, 0);
-    const int after = before + points;
+    const int before = Settings::getInt(Settings::kDailyScore, 0, 0, Settings::kCountMax);
+    const int after = static_cast<int>(std::min<int64_t>(int64_t{before} + points, Settings::kCountMax));
     for (const int threshold : kDailyThresholds) {
         if (before < threshold && threshold <= after) {
             Stats::onEvent(tessera::to_string("Daily_score_%d", threshold));

@@ -162,7 +162,7 @@ void GameScene::gameOver() {
     reportStatsEvent("Game_done");
     uploadRecord();
 
-    const int finished = Settings::getInt(Settings::kFinishCount, 0) + 1;
+    const int finished = Settings::getInt(Settings::kFinishCount, 0, 0, Settings::kCountMax) + 1;
     Settings::set(Settings::kFinishCount, finished);
     if (finished <= 10 || contains(kFinishMilestones, finished)) {
         Stats::onEvent(tessera::to_string("Game_finish_%d", finished));
@@ -170,7 +170,7 @@ void GameScene::gameOver() {
     Stats::onEvent("game_finish", nlohmann::json{{"finished", finished}});
     Stats::setUserProperty("max_game_lv", std::to_string(finished));
 
-    const int today = Settings::getInt(Settings::kDailyFinishCount, 0) + 1;
+    const int today = Settings::getInt(Settings::kDailyFinishCount, 0, 0, Settings::kCountMax) + 1;
     Settings::set(Settings::kDailyFinishCount, today);
     if (contains(kDailyFinishMilestones, today)) {
         Stats::onEvent(tessera::to_string("Game_daily_finish_%d", today));

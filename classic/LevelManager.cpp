@@ -32,6 +32,8 @@ constexpr std::array<FormulaRow, 7> kNeedV0 = {{{1.0, 20, 480},
                                                 {2.0, 45, 2100},
                                                 {2.0, 50, 3000}}};
 
+constexpr int kMaxStoredExperience = 1000000;
+
 template <size_t N> int tableNeed(const std::array<int, N>& table, int level) {
     // Levels below 1 do not occur; they take the first entry.
     const auto index = static_cast<size_t>(std::clamp(level, 1, static_cast<int>(N)) - 1);
@@ -68,9 +70,11 @@ LevelManager::LevelManager() {
 }
 
 void LevelManager::readSettings() {
-    curLevel = Settings::getInt(Settings::kCurLevel, 1);
-    curLevelScore = Settings::getInt(Settings::kCurLevelScore, 0);
-    curLevelConfig = Settings::getInt(Settings::kCurLevelConfig, 0);
+    curLevel = Settings::getInt(Settings::kCurLevel, 1, 1, Settings::kCountMax);
+    // A level's experience beyond any level's need plus a game's points is damage; a huge one would also
+    // run the level-up chain for hundreds of thousands of levels.
+    curLevelScore = Settings::getInt(Settings::kCurLevelScore, 0, 0, kMaxStoredExperience);
+    curLevelConfig = Settings::getInt(Settings::kCurLevelConfig, 0, 0, 2);
 }
 
 int LevelManager::getLevelUpExp(int config, int level) {
@@ -104,7 +108,8 @@ float LevelManager::getCurrentProgress() const {
 }
 
 void LevelManager::addExp(int exp, const std::function<void()>& onDone) {
-    curLevelScore += std::max(exp, 0);
+    curLevelScore =
+        static_cast<int>(std::min<int64_t>(int64_t{curLevelScore} + std::max(exp, 0), std::numeric_limits<int>::max()));
     showLevelUpAnimationIfNeeded(onDone);
 }
 

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -42,6 +43,23 @@ template <typename T> void readNumber(const nlohmann::json& j, const char* key, 
         }
     }
 }
+
+/// Scores and counts grow by a move's points or by one: a stored value outside [low, high] is damage, and it
+/// keeps the field's default.
+void readBounded(const nlohmann::json& j, const char* key, int& out, int low, int high) {
+    int value = out;
+    readNumber(j, key, value);
+    if (value < low || value > high) {
+        engine::logAt(engine::LogLevel::Warning, "[State] saved '%s' = %d is outside %d..%d; using %d", key, value, low,
+                      high, out);
+        return;
+    }
+    out = value;
+}
+
+// Far above any game's score, and far enough below the int limit for the points of many moves.
+constexpr int kMaxScore = 2000000000;
+constexpr int kMaxCount = std::numeric_limits<int>::max() - 1;
 
 } // namespace
 
@@ -64,20 +82,20 @@ bool readSavedData(const nlohmann::json& j, SavedData& d) {
     if (!j.is_object()) {
         return false;
     }
-    readNumber(j, "plv", d.pointLevel);
-    readNumber(j, "pexp", d.pointExp);
-    readNumber(j, "hsc", d.highScore);
-    readNumber(j, "csc", d.curScore);
-    readNumber(j, "shct", d.shapeCount);
-    readNumber(j, "hold", d.holderUsed);
-    readNumber(j, "rota", d.rotateUsed);
-    readNumber(j, "exhg", d.exchangeUsed);
-    readNumber(j, "resm", d.resumeCount);
-    readNumber(j, "cb2", d.combo2);
-    readNumber(j, "cb3", d.combo3);
-    readNumber(j, "cb4", d.combo4);
-    readNumber(j, "cb5", d.combo5);
-    readNumber(j, "cb6", d.combo6);
+    readBounded(j, "plv", d.pointLevel, 1, kMaxCount);
+    readBounded(j, "pexp", d.pointExp, 0, kMaxScore);
+    readBounded(j, "hsc", d.highScore, 0, kMaxScore);
+    readBounded(j, "csc", d.curScore, 0, kMaxScore);
+    readBounded(j, "shct", d.shapeCount, 0, kMaxCount);
+    readBounded(j, "hold", d.holderUsed, 0, kMaxCount);
+    readBounded(j, "rota", d.rotateUsed, 0, kMaxCount);
+    readBounded(j, "exhg", d.exchangeUsed, 0, kMaxCount);
+    readBounded(j, "resm", d.resumeCount, 0, kMaxCount);
+    readBounded(j, "cb2", d.combo2, 0, kMaxCount);
+    readBounded(j, "cb3", d.combo3, 0, kMaxCount);
+    readBounded(j, "cb4", d.combo4, 0, kMaxCount);
+    readBounded(j, "cb5", d.combo5, 0, kMaxCount);
+    readBounded(j, "cb6", d.combo6, 0, kMaxCount);
     readNumber(j, "dur", d.duration);
     readNumber(j, "ldur", d.levelDuration);
     if (auto it = j.find("ctn"); it != j.end() && it->is_boolean()) {

@@ -208,7 +208,14 @@ bool CoinManager::isPiggyBankFull() const {
 }
 
 int CoinManager::getBankCoins() const {
-    return getInt(kPiggyBankKey);
+    const int bank = getInt(kPiggyBankKey);
+    // Only a damaged file holds more: the doubled withdrawal must stay within the int range.
+    if (bank < 0 || bank > MAX_PIGGY_BANK) {
+        engine::logAt(engine::LogLevel::Warning, "CoinManager: stored piggy bank %d is outside 0..%d; reading 0", bank,
+                      MAX_PIGGY_BANK);
+        return 0;
+    }
+    return bank;
 }
 
 void CoinManager::depositCoin(int n, float delay) {

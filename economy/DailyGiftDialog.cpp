@@ -33,7 +33,7 @@ void DailyGiftDialog::makeContent() {
     bgOpacity = kBuildingBackdrop;
     // The gift is only collected by its button; back closes it and leaves the gift ready.
     dismissOnBack = true;
-    nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (!params.is_object()) {
         params = nlohmann::json::object();
     }

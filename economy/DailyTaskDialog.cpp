@@ -51,8 +51,7 @@ bool DailyTaskDialog::init() {
 
 void DailyTaskDialog::makeContent() {
     bgOpacity = 178;
-    content = tessera::makeNodeWithXml(nullptr, "layout/task/daily_task_dialog.xml",
-                                       SkinManager::shared()->getActiveSkin()->getConfig());
+    content = tessera::makeNodeWithXml(nullptr, "layout/task/daily_task_dialog.xml", activeSkinOrEmpty().getConfig());
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "DailyTaskDialog: layout/task/daily_task_dialog.xml makes no node");
         return;

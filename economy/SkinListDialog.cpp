@@ -40,8 +40,8 @@ void SkinListDialog::onExit() {
 
 void SkinListDialog::makeContent() {
     bgOpacity = 178;
-    content = tessera::makeNodeWithXml(nullptr, "layout/settings/skin_list_dialog.xml",
-                                       SkinManager::shared()->getActiveSkin()->getConfig());
+    content =
+        tessera::makeNodeWithXml(nullptr, "layout/settings/skin_list_dialog.xml", activeSkinOrEmpty().getConfig());
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "SkinListDialog: layout/settings/skin_list_dialog.xml makes no node");
         return;

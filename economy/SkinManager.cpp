@@ -234,6 +234,18 @@ void SkinManager::restoreSkin() {
     setActive(getSkinById(Settings::getInt(Settings::kSkin, kDefaultSkinId)));
 }
 
+const Skin& activeSkinOrEmpty() {
+    if (const Skin* active = SkinManager::shared()->getActiveSkin()) {
+        return *active;
+    }
+    static const Skin* empty = [] {
+        Skin* skin = Skin::create(-1, nlohmann::json::object());
+        skin->retain();
+        return skin;
+    }();
+    return *empty;
+}
+
 Skin* SkinManager::getSkinById(int id) const {
     for (Skin* skin : m_skins.raw()) {
         if (skin->getId() == id) {

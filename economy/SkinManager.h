@@ -94,3 +94,7 @@ private:
     engine::RefPtr<Skin> m_activeSkin;
     std::unique_ptr<SkinStateData> m_state;
 };
+
+/// What layouts and colours read: the active skin, or an empty skin (every key absent) while none is active,
+/// as during the manager's own start. Never null, unlike a raw getActiveSkin() taken at any moment.
+[[nodiscard]] const Skin& activeSkinOrEmpty();

@@ -35,7 +35,7 @@ const char* descKey(const Task& task) {
 }
 
 nlohmann::json rowParams(const Task& task) {
-    nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (!params.is_object()) {
         params = nlohmann::json::object();
     }

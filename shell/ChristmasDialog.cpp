@@ -45,7 +45,7 @@ bool ChristmasDialog::isReady() {
     if (LevelManager::shared()->curLevel < kMinLevel) {
         return false;
     }
-    if (Settings::getInt(Settings::kSkinChristmasCount, 0) >= kMaxShowings) {
+    if (Settings::getInt(Settings::kSkinChristmasCount, 0, 0, Settings::kCountMax) >= kMaxShowings) {
         return false;
     }
     return day(now) >= day(tessera::addDays(last, kDaysBetweenShowings));
@@ -53,7 +53,7 @@ bool ChristmasDialog::isReady() {
 
 void ChristmasDialog::makeContent() {
     bgOpacity = 178;
-    nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (!params.is_object()) {
         params = nlohmann::json::object();
     }
@@ -76,13 +76,14 @@ void ChristmasDialog::makeContent() {
         });
     }
 
-    Settings::set(Settings::kSkinChristmasCount, Settings::getInt(Settings::kSkinChristmasCount, 0) + 1);
+    Settings::set(Settings::kSkinChristmasCount,
+                  Settings::getInt(Settings::kSkinChristmasCount, 0, 0, Settings::kCountMax) + 1);
     Settings::set(Settings::kSkinChristmasLastTime, static_cast<int>(static_cast<uint32_t>(engine::wallclock::now())));
     Stats::onEvent("Christmas_theme_dialog_show");
 }
 
 std::string formatChristmasText(std::string text) {
-    const std::string color = SkinManager::shared()->getActiveSkin()->getString("richtextHighLight");
+    const std::string color = activeSkinOrEmpty().getString("richtextHighLight");
     tessera::replaceAll(text, "<B>", "<font color='" + color + "'>");
     tessera::replaceAll(text, "</B>", "</font>");
     return text;

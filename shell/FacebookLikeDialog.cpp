@@ -31,8 +31,7 @@ bool FacebookLikeDialog::init(bool automatic) {
 
 void FacebookLikeDialog::makeContent() {
     bgOpacity = 178;
-    content = tessera::makeNodeWithXml(nullptr, "layout/common/fb_like_dialog.xml",
-                                       SkinManager::shared()->getActiveSkin()->getConfig());
+    content = tessera::makeNodeWithXml(nullptr, "layout/common/fb_like_dialog.xml", activeSkinOrEmpty().getConfig());
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "FacebookLikeDialog: layout/common/fb_like_dialog.xml makes no node");
     }

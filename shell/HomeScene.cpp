@@ -98,7 +98,7 @@ bool HomeScene::init(tessera::SceneState* state) {
     }
     tessera::registerKeyboardEvents(this);
     StateManager::shared()->reloadHighScore();
-    const nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    const nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (tessera::makeNodeWithXml(this, kSceneLayout, params) == nullptr) {
         engine::logAt(engine::LogLevel::Error, "HomeScene: '%s' builds nothing; the screen is empty", kSceneLayout);
     }
@@ -121,7 +121,7 @@ void HomeScene::makeContent() {
     if (m_content == nullptr) {
         return;
     }
-    const nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    const nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (tessera::makeNodeWithXml(m_content, kContentLayout, params) == nullptr) {
         engine::logAt(engine::LogLevel::Error, "HomeScene: '%s' builds nothing", kContentLayout);
     }

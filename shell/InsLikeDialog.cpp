@@ -19,8 +19,7 @@ bool InsLikeDialog::isReady() {
 
 void InsLikeDialog::makeContent() {
     bgOpacity = 178;
-    content = tessera::makeNodeWithXml(nullptr, "layout/common/ins_like_dialog.xml",
-                                       SkinManager::shared()->getActiveSkin()->getConfig());
+    content = tessera::makeNodeWithXml(nullptr, "layout/common/ins_like_dialog.xml", activeSkinOrEmpty().getConfig());
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "InsLikeDialog: layout/common/ins_like_dialog.xml makes no node");
     }

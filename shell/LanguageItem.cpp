@@ -25,7 +25,7 @@ bool LanguageItem::init(const std::string& name) {
     setContentSize({kWidth, kHeight});
     setIconOffset({208, 0});
 
-    const engine::Color4B color = SkinManager::shared()->getActiveSkin()->getColor4B("descTextColor");
+    const engine::Color4B color = activeSkinOrEmpty().getColor4B("descTextColor");
     engine::Label* nameLabel = tessera::makeBoldSystemLabel(this, name, kNameSize, color);
     if (nameLabel == nullptr) {
         engine::logAt(engine::LogLevel::Error, "LanguageItem: no label for '%s'", name.c_str());

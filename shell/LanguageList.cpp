@@ -19,8 +19,8 @@
 
 void LanguageList::makeContent() {
     bgOpacity = 178;
-    content = tessera::makeNodeWithXml(nullptr, "layout/settings/language_list_dialog.xml",
-                                       SkinManager::shared()->getActiveSkin()->getConfig());
+    content =
+        tessera::makeNodeWithXml(nullptr, "layout/settings/language_list_dialog.xml", activeSkinOrEmpty().getConfig());
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "LanguageList: layout/settings/language_list_dialog.xml makes no node");
         return;

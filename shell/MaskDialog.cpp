@@ -35,7 +35,7 @@ bool MaskDialog::init(const engine::Size& size, const std::string& title) {
     if (!engine::Node::init()) {
         return false;
     }
-    Skin* skin = SkinManager::shared()->getActiveSkin();
+    const Skin* skin = &activeSkinOrEmpty();
 
     m_mask = nineSlice("dialog/popup_mask.png");
     m_clip = m_mask != nullptr ? engine::ClippingNode::create(m_mask) : engine::ClippingNode::create();

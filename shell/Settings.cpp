@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 
 #include "shell/Sounds.h"
@@ -18,6 +19,16 @@ bool Settings::getBool(const std::string& key, bool defaultValue) {
 
 int Settings::getInt(const std::string& key, int defaultValue) {
     return store().getIntegerForKey(key, defaultValue);
+}
+
+int Settings::getInt(const std::string& key, int defaultValue, int minValue, int maxValue) {
+    const int stored = getInt(key, defaultValue);
+    if (stored >= minValue && stored <= maxValue) {
+        return stored;
+    }
+    engine::logAt(engine::LogLevel::Warning, "Settings: stored \"%s\" = %d is outside %d..%d; using %d", key.c_str(),
+                  stored, minValue, maxValue, defaultValue);
+    return defaultValue;
 }
 
 std::string Settings::getString(const std::string& key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 /// The game's one entry to stored settings, over the engine's key-value store ("keyvalue.bin" in the
@@ -14,6 +15,11 @@ public:
     /// The stored value, or `defaultValue` when the key is absent.
     [[nodiscard]] static bool getBool(const std::string& key, bool defaultValue);
     [[nodiscard]] static int getInt(const std::string& key, int defaultValue);
+    /// The highest stored count that one more increment cannot overflow.
+    static constexpr int kCountMax = std::numeric_limits<int>::max() - 1;
+    /// For a stored number used as an index, a count or a bound: the stored value when it lies in
+    /// [minValue, maxValue], else `defaultValue` (an edited or damaged file) with a log line.
+    [[nodiscard]] static int getInt(const std::string& key, int defaultValue, int minValue, int maxValue);
     /// Empty when absent.
     [[nodiscard]] static std::string getString(const std::string& key);
 

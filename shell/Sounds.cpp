@@ -62,7 +62,7 @@ State& state() {
 }
 
 std::string skinFolder() {
-    return "skin_" + SkinManager::shared()->getActiveSkin()->getString("name");
+    return "skin_" + activeSkinOrEmpty().getString("name");
 }
 
 std::string pathFor(Sounds::EffectType type, const std::string& folder) {

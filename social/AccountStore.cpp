@@ -140,7 +140,13 @@ void from_json(const json& j, AccountInfo& info) {
     readString(j, "avatar", info.avatar);
     if (auto it = j.find("type"); it != j.end() && it->is_number()) {
         if (auto type = readInteger<int32_t>(*it)) {
-            info.type = static_cast<AccountType>(*type);
+            // An account kind the game does not know names no sign-in: keep the default.
+            if (*type >= static_cast<int>(AccountType::Guest) && *type <= static_cast<int>(AccountType::Google)) {
+                info.type = static_cast<AccountType>(*type);
+            } else {
+                engine::logAt(engine::LogLevel::Warning, "AccountStore: stored account kind %d is unknown; kept %d",
+                              *type, static_cast<int>(info.type));
+            }
         }
     }
     if (auto it = j.find("ts"); it != j.end() && it->is_number()) {

@@ -69,7 +69,7 @@ bool LoginGuideDialog::isReady() {
     if (levels.empty()) {
         return false;
     }
-    const int count = Settings::getInt(Settings::kLoginGuideShownCount, 0);
+    const int count = Settings::getInt(Settings::kLoginGuideShownCount, 0, 0, Settings::kCountMax);
     if (count >= kMaxShowings) {
         return false;
     }

@@ -70,7 +70,7 @@ void UserProfileDialog::makeContent() {
     social::detail::bindButton(kWho, content, "btn_close", [this] { dismiss(); });
     social::detail::bindButton(kWho, content, "btn_confirm", [this] { confirm(); });
 
-    const Skin* skin = SkinManager::shared()->getActiveSkin();
+    const Skin* skin = &activeSkinOrEmpty();
     if (auto* field = tessera::findChildById<engine::Node>(content, "bg_input")) {
         const engine::Size size = field->getContentSize();
         nameField = engine::ui::EditBox::create({size.width - 10, size.height - 10}, engine::Scale9Sprite::create());

@@ -57,8 +57,8 @@ void moveKnob(const engine::Node* content, const char* id, bool on, bool animate
 void ChallengeMenuDialog::makeContent() {
     bgOpacity = 178;
     dismissOnBack = true;
-    content = tessera::makeNodeWithXml(nullptr, "layout/tangram/challenge_menu_dialog.xml",
-                                       SkinManager::shared()->getActiveSkin()->getConfig());
+    content =
+        tessera::makeNodeWithXml(nullptr, "layout/tangram/challenge_menu_dialog.xml", activeSkinOrEmpty().getConfig());
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "ChallengeMenuDialog: its layout builds nothing");
         return;

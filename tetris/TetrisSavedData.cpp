@@ -1,5 +1,7 @@
 #include "tetris/TetrisSavedData.h"
 
+#include "engine/base/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -27,6 +29,21 @@ void readInt(const nlohmann::json& object, const char* key, int& out) {
     if (v >= INT32_MIN && v <= INT32_MAX) {
         out = static_cast<int>(v);
     }
+}
+
+// Far above any game's score, and far enough below the int limit for the points of many rows.
+constexpr int kMaxPoints = 2000000000;
+
+/// A level, experience or score outside [low, high] is damage: the field keeps its default, with a log line.
+void readBounded(const nlohmann::json& object, const char* key, int& out, int low, int high) {
+    int value = out;
+    readInt(object, key, value);
+    if (value < low || value > high) {
+        engine::logAt(engine::LogLevel::Warning, "TetrisSavedData: saved '%s' = %d is outside %d..%d; using %d", key,
+                      value, low, high, out);
+        return;
+    }
+    out = value;
 }
 
 void readShape(const nlohmann::json& object, TetrisShapeSaveData& out) {
@@ -75,10 +92,10 @@ bool readSavedData(const nlohmann::json& value, TetrisSavedData& data) {
     if (!value.is_object()) {
         return false;
     }
-    readInt(value, "clv", data.level);
-    readInt(value, "cex", data.exp);
-    readInt(value, "hsc", data.bestScore);
-    readInt(value, "csc", data.score);
+    readBounded(value, "clv", data.level, 1, kMaxPoints);
+    readBounded(value, "cex", data.exp, 0, kMaxPoints);
+    readBounded(value, "hsc", data.bestScore, 0, kMaxPoints);
+    readBounded(value, "csc", data.score, 0, kMaxPoints);
     if (const auto it = value.find("dur"); it != value.end() && it->is_number()) {
         data.duration = static_cast<float>(it->get<double>());
     }

@@ -523,7 +523,7 @@ void TetrisScene::gameOver() {
     reportStatsEvent("Tetris_game_done");
     clearGameStatus();
     freezeBoard([this] { showDoneDialog(); });
-    Settings::set(Settings::kTetrisFinish, Settings::getInt(Settings::kTetrisFinish, 0) + 1);
+    Settings::set(Settings::kTetrisFinish, Settings::getInt(Settings::kTetrisFinish, 0, 0, Settings::kCountMax) + 1);
     AdManager::shared()->show(kGameDoneInterstitial);
 }
 

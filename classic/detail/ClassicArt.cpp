@@ -41,17 +41,17 @@ engine::ParticleSystem* makeParticle(const std::string& file) {
 }
 
 int skinInt(const std::string& key, int defaultValue) {
-    return SkinManager::shared()->getActiveSkin()->getInt(key, defaultValue);
+    return activeSkinOrEmpty().getInt(key, defaultValue);
 }
 
 std::string skinString(const std::string& key) {
-    return SkinManager::shared()->getActiveSkin()->getString(key);
+    return activeSkinOrEmpty().getString(key);
 }
 
 void warnOncePerSkin(const char* topic, const std::string& line) {
-    const Skin* skin = SkinManager::shared()->getActiveSkin();
+    const Skin& skin = activeSkinOrEmpty();
     static std::set<std::string> logged;
-    const std::string key = std::string(topic) + "/" + std::to_string(skin->getId()) + "/" + skin->getString("name");
+    const std::string key = std::string(topic) + "/" + std::to_string(skin.getId()) + "/" + skin.getString("name");
     if (logged.insert(key).second) {
         engine::logAt(engine::LogLevel::Warning, "%s", line.c_str());
     }

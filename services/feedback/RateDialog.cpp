@@ -52,7 +52,8 @@ bool RateDialog::isReady(int /*n*/) {
         thresholds.push_back(threshold(piece));
     }
     const int count = static_cast<int>(thresholds.size());
-    int shown = Settings::getInt(Settings::kRateUsShownCount, 0);
+    // An index into the thresholds: a damaged store must not read outside them.
+    int shown = Settings::getInt(Settings::kRateUsShownCount, 0, 0, Settings::kCountMax);
     const int finished = Settings::getInt(Settings::kFinishCount, 0);
     if (shown == 0) {
         // A player who meets the prompt late starts at the highest threshold already passed (never skipping 0).
@@ -67,7 +68,7 @@ bool RateDialog::isReady(int /*n*/) {
     if (shown >= count || finished < thresholds[static_cast<size_t>(shown)]) {
         return false;
     }
-    Settings::set(Settings::kRateUsShownCount, Settings::getInt(Settings::kRateUsShownCount, 0) + 1);
+    Settings::set(Settings::kRateUsShownCount, shown + 1);
     return true;
 }
 

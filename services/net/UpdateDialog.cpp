@@ -38,7 +38,7 @@ const ButtonLook kBlue{"common/btn_blue_l", {0, 111, 157, 255}};
 
 void UpdateDialog::makeContent() {
     bgOpacity = 178;
-    const nlohmann::json& params = SkinManager::shared()->getActiveSkin()->getConfig();
+    const nlohmann::json& params = activeSkinOrEmpty().getConfig();
     content = tessera::makeNodeWithXml(nullptr, kLayout, params);
     if (content == nullptr) {
         engine::logAt(engine::LogLevel::Error, "UpdateDialog: '%s' builds nothing; the dialog is empty", kLayout);

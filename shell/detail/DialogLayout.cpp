@@ -12,7 +12,7 @@
 namespace shell_detail {
 
 engine::Node* makeSkinnedLayout(const std::string& path) {
-    const nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    const nlohmann::json params = activeSkinOrEmpty().getConfig();
     engine::Node* root = tessera::makeNodeWithXml(nullptr, path, params);
     if (root == nullptr) {
         engine::logAt(engine::LogLevel::Error, "dialog layout '%s' builds nothing; the dialog is empty", path.c_str());

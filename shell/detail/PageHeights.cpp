@@ -31,7 +31,7 @@ nlohmann::json pageHeights() {
 }
 
 nlohmann::json skinnedPageParams() {
-    nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (!params.is_object()) {
         params = nlohmann::json::object();
     }

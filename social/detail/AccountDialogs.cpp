@@ -15,7 +15,7 @@
 namespace social::detail {
 
 engine::Node* makeSkinnedLayout(const char* who, const std::string& path, const nlohmann::json& extra) {
-    nlohmann::json params = SkinManager::shared()->getActiveSkin()->getConfig();
+    nlohmann::json params = activeSkinOrEmpty().getConfig();
     if (!params.is_object()) {
         params = nlohmann::json::object();
     }

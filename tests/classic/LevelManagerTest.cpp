@@ -1,5 +1,7 @@
 #include "classic/LevelManager.h"
 
+#include "engine/testing/LogCapture.h"
+
 #include "shell/Settings.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +93,30 @@ TEST_F(LevelManagerStateTest, CloudMergeAdoptsTheLargerPairWhole) {
         EXPECT_EQ(Settings::getInt(Settings::kCurLevelScore, -1), c.wantScore);
     }
     EXPECT_EQ(m->getSavedDataByJson(), (nlohmann::json{{"cur_level", 5}, {"cur_level_score", 300}}));
+}
+
+TEST_F(LevelManagerStateTest, DamagedStoredProgressFallsBackToTheDefaults) {
+    struct Case {
+        const char* name;
+        int level, score, config;
+        int readLevel, readScore;
+    };
+    const Case kCases[] = {
+        {"a negative level", -1, 100, 2, 1, 100},
+        {"the lowest level", INT32_MIN, 100, 2, 1, 100},
+        {"the highest experience", 5, INT32_MAX, 2, 5, 0},
+        {"a negative experience", 5, -1, 2, 5, 0},
+    };
+    engine::testing::LogCapture quiet;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Settings::set(Settings::kCurLevel, c.level);
+        Settings::set(Settings::kCurLevelScore, c.score);
+        Settings::set(Settings::kCurLevelConfig, c.config);
+        m->clearData();
+        m->handleExpMatch();
+        EXPECT_EQ(m->curLevel, c.readLevel);
+        EXPECT_EQ(m->curLevelScore, c.readScore);
+        EXPECT_EQ(m->curLevelConfig, 2);
+    }
 }

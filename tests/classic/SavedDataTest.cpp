@@ -79,3 +79,29 @@ TEST(SavedDataTest, WideWriterMatchesTheLibraryExceptForFloats) {
         EXPECT_EQ(classic_detail::toMsgpackWide(v), nlohmann::json::to_msgpack(v));
     }
 }
+
+// Scores and counts grow by addition: a damaged value keeps the field's default instead of overflowing later.
+TEST(SavedDataTest, ScoresAndCountsOutsideTheirRangeKeepTheDefault) {
+    engine::testing::LogCapture log;
+    struct Case {
+        const char* key;
+        int64_t stored;
+        int SavedData::*field;
+        int read;
+    };
+    const Case kCases[] = {
+        {"csc", INT32_MAX, &SavedData::curScore, 0},     {"csc", -1, &SavedData::curScore, 0},
+        {"csc", 4200, &SavedData::curScore, 4200},       {"hsc", INT32_MIN, &SavedData::highScore, 0},
+        {"plv", 0, &SavedData::pointLevel, 1},           {"plv", 12, &SavedData::pointLevel, 12},
+        {"pexp", INT32_MAX, &SavedData::pointExp, 0},    {"shct", -5, &SavedData::shapeCount, 1},
+        {"resm", INT32_MAX, &SavedData::resumeCount, 0}, {"cb4", -1, &SavedData::combo4, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.stored);
+        log.clear();
+        SavedData d;
+        ASSERT_TRUE(readSavedData(nlohmann::json{{c.key, c.stored}}, d));
+        EXPECT_EQ(d.*c.field, c.read);
+        EXPECT_EQ(log.count("outside"), c.read == c.stored ? 0u : 1u);
+    }
+}

@@ -91,6 +91,18 @@ TEST_F(CoinManagerTest, EveryChangeIsOnDiskBeforeAnyListenerHearsOfIt) {
          2,
          0},
         {"withdraw an empty bank", [](CoinManager* c) { c->withdrawCoin(true, 0.7f); }, {}, 50, 2, 0},
+        // A damaged store: a bank beyond its bound reads as empty instead of doubling past the int range.
+        {"withdraw a damaged bank",
+         [](CoinManager* c) {
+             engine::testing::LogCapture quiet;
+             c->setInt("piggyBank", INT32_MAX);
+             c->withdrawCoin(true, 0.7f);
+             EXPECT_EQ(c->getBankCoins(), 0);
+         },
+         {},
+         50,
+         2,
+         0},
         {"claim rewards",
          [](CoinManager* c) {
              c->claimRewards({{kCoins, 200, -1}, {kRotate, 3, -1}});

@@ -130,7 +130,13 @@ TEST_F(TetrisStateManagerTest, KeysOfTheWrongKindKeepTheirDefaultsAndTheOthersAr
         {"the falling piece an array", {{"csd", {1, "11"}}, {"clv", 4}}, 4, 0, 0, ""},
         {"the falling piece read", {{"csd", {{"dec", "x"}, {"raw", "11"}}}, {"fid", {true, false}}}, 1, 0, 2, "11"},
         {"no object", nlohmann::json::array({1, 2}), 1, 0, 0, ""},
+        // Levels and scores grow by addition: a damaged one keeps the default rather than overflow later.
+        {"the lowest level", {{"clv", INT32_MIN}, {"csc", 30}}, 1, 30, 0, ""},
+        {"level 0", {{"clv", 0}}, 1, 0, 0, ""},
+        {"the highest score", {{"csc", INT32_MAX}, {"clv", 2}}, 2, 0, 0, ""},
+        {"a negative score", {{"csc", -1}}, 1, 0, 0, ""},
     };
+    engine::testing::LogCapture quiet;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         writeFile(nlohmann::json::to_msgpack(c.file));

@@ -5,6 +5,7 @@
 #include "tests/support/Relaunch.h"
 
 #include "engine/scene/Sprite.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 #include "engine/text/Label.h"
 
@@ -12,6 +13,7 @@
 
 #include "shell/Settings.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace feedbacktest {
@@ -85,7 +87,11 @@ TEST_F(RateDialogTest, DueAtEachThresholdOnceAndCountedWhenDue) {
         {"a first check above the last jumps to N - 1", "3,10,30", 0, false, {{40, true, 3}, {41, false, 3}}},
         {"a threshold that is no number counts as 0", "x,10", 0, false, {{0, true, 1}, {9, false, 1}}},
         {"never after a submit", "3,10,30", 1, true, {{10, false, 1}, {30, false, 1}}},
+        {"a negative stored count starts over", "3,10,30", -1, false, {{2, false, -1}, {5, true, 1}}},
+        {"the lowest stored count starts over", "3,10,30", INT_MIN, false, {{12, true, 2}}},
+        {"a stored count no increment can follow starts over", "3,10,30", INT_MAX, false, {{5, true, 1}}},
     };
+    engine::testing::LogCapture quiet;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Settings::clearAllData();

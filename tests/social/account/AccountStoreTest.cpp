@@ -2,6 +2,7 @@
 
 #include "engine/jni/JniHelper.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/testing/LogCapture.h"
 
 #include "shell/Settings.h"
 
@@ -51,7 +52,10 @@ TEST(AccountInfoTest, ReaderTakesOnlyUsableValues) {
          10},
         {"id huge float", {{"id", 1e300}}, 1, "old", AccountType::Facebook, 10},
         {"not an object", json::array({1, 2}), 1, "old", AccountType::Facebook, 10},
+        {"an unknown account kind", {{"type", 4}}, 1, "old", AccountType::Facebook, 10},
+        {"a negative account kind", {{"type", -1}}, 1, "old", AccountType::Facebook, 10},
     };
+    engine::testing::LogCapture quiet;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         AccountInfo info;
