@@ -4,8 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Random.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/WriteBehind.h"
 
 #include "framework/i18n/Localization.h"
 #include "framework/util/JsonUtils.h"
@@ -252,7 +252,7 @@ void AccountStore::saveData() {
         m_keepFileAside = false;
     }
     const std::vector<uint8_t> bytes = json::to_msgpack(json(record()));
-    if (!engine::writeFileAtomically(path, bytes.data(), bytes.size())) {
+    if (!economy::detail::writeStoreFile(path, bytes.data(), bytes.size(), "AccountStore")) {
         engine::logAt(engine::LogLevel::Error, "Invalid account file");
     }
 }
@@ -555,6 +555,8 @@ void AccountStore::clearData() {
     TetrisStateManager::shared()->clearData();
     // The language setting went with the settings.
     tessera::reloadStrings();
+    // The game restarts from the splash next: every store must read as deleted even after a kill.
+    (void)engine::WriteBehind::flushAll();
 }
 
 void AccountStore::onTokenRefused(const std::string& sentToken) {

@@ -14,5 +14,7 @@ namespace engine {
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const Data& bytes);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view text);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
+/// The same without the log line: the reason goes to `error` (for callers that log a failure once).
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const void* bytes, size_t size, std::string& error);
 
 } // namespace engine
