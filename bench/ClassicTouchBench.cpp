@@ -250,8 +250,7 @@ void BM_PlacementAtRelease(benchmark::State& state) {
         syncs += g_mainThreadSyncs.load() - before;
         state.ResumeTiming();
     }
-    state.counters["main_syncs"] =
-        benchmark::Counter(static_cast<double>(syncs), benchmark::Counter::kAvgIterations);
+    state.counters["main_syncs"] = benchmark::Counter(static_cast<double>(syncs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlacementAtRelease)
     ->ArgName("disk_load")

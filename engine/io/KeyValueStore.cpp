@@ -29,7 +29,9 @@ KeyValueStore::KeyValueStore(std::string filePath) : m_path(std::move(filePath))
     (void)WriteBehind::flushAll();
 }
 
-KeyValueStore::~KeyValueStore() { (void)flushToDisk(); }
+KeyValueStore::~KeyValueStore() {
+    (void)flushToDisk();
+}
 
 void KeyValueStore::ensureLoaded() {
     if (m_followsWritablePath) {

@@ -1,6 +1,5 @@
 #include "engine/io/WriteBehind.h"
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/io/TaskPool.h"
 
@@ -63,7 +62,8 @@ struct WriteBehind::State {
     bool writing = false;
     bool failed = false;
     bool failureLogged = false;
-    double startAt = 0;
+    // Real time, not the engine's clock: a test that pins that clock must not hold the writes back.
+    std::chrono::steady_clock::time_point startAt;
 };
 
 struct WriteBehind::Registry {
@@ -84,13 +84,17 @@ WriteBehind::WriteBehind(std::string owner) : m_state(std::make_shared<State>(st
     list.push_back(m_state);
 }
 
-WriteBehind::~WriteBehind() { flushNow(); }
+WriteBehind::~WriteBehind() {
+    flushNow();
+}
 
 void WriteBehind::schedule(Job job, double delay) {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->waiting = std::move(job);
+    const auto startAt =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
     if (m_state->queued) {
-        const double startAt = steadyclock::now() + delay;
         if (startAt < m_state->startAt) {
             m_state->startAt = startAt;
             m_state->idle.notify_all();
@@ -98,16 +102,15 @@ void WriteBehind::schedule(Job job, double delay) {
         return;
     }
     m_state->queued = true;
-    m_state->startAt = steadyclock::now() + delay;
+    m_state->startAt = startAt;
     TaskPool::shared().enqueue(TaskPool::Queue::IO, [state = m_state] { runQueued(state); });
 }
 
 void WriteBehind::runQueued(const std::shared_ptr<State>& state) {
     std::unique_lock<std::mutex> lock(state->mutex);
     // A flushNow() meanwhile takes the job and wakes this wait.
-    for (double left = state->startAt - steadyclock::now(); state->waiting && left > 0;
-         left = state->startAt - steadyclock::now()) {
-        state->idle.wait_for(lock, std::chrono::duration<double>(left));
+    while (state->waiting && std::chrono::steady_clock::now() < state->startAt) {
+        state->idle.wait_until(lock, state->startAt);
     }
     state->queued = false;
     // Take the job only once nothing runs, so that no older job can start after it.
@@ -120,7 +123,9 @@ void WriteBehind::runQueued(const std::shared_ptr<State>& state) {
     state->runLocked(lock, std::move(job));
 }
 
-bool WriteBehind::flushNow() { return m_state->flush(); }
+bool WriteBehind::flushNow() {
+    return m_state->flush();
+}
 
 bool WriteBehind::isWritten() const {
     std::lock_guard<std::mutex> lock(m_state->mutex);
