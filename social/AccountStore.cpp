@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Random.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/WriteBehind.h"
 
@@ -252,7 +253,7 @@ void AccountStore::saveData() {
         m_keepFileAside = false;
     }
     const std::vector<uint8_t> bytes = json::to_msgpack(json(record()));
-    if (!economy::detail::writeStoreFile(path, bytes.data(), bytes.size(), "AccountStore")) {
+    if (!engine::writeFileAtomically(path, bytes.data(), bytes.size())) {
         engine::logAt(engine::LogLevel::Error, "Invalid account file");
     }
 }

@@ -80,6 +80,15 @@ bool writeStoreFile(const std::string& path, const uint8_t* bytes, size_t size, 
     return writer->isWritten();
 }
 
+bool writeStoreFileNow(const std::string& path, const uint8_t* bytes, size_t size, const char* owner) {
+    if (engine::writeFileAtomically(path, bytes, size)) {
+        return true;
+    }
+    engine::logAt(engine::LogLevel::Error, "%s: could not write '%s'; the change stays in memory only", owner,
+                  path.c_str());
+    return false;
+}
+
 bool isSameLocalDay(std::time_t a, std::time_t b) {
     const std::tm la = engine::timezone::toLocal(a);
     const std::tm lb = engine::timezone::toLocal(b);

@@ -26,6 +26,9 @@ bool keepAside(const std::string& path, const char* owner);
 /// same file replaces one still waiting; readStoreFile() of the file waits for it. A failed write is logged
 /// (with `owner`) once and tried again with the next save. False while the last write of the file failed.
 bool writeStoreFile(const std::string& path, const uint8_t* bytes, size_t size, const char* owner);
+/// Replaces the file atomically before it returns, for a store whose change must be on disk before anyone
+/// hears of it; logs (with `owner`) when it could not be written.
+bool writeStoreFileNow(const std::string& path, const uint8_t* bytes, size_t size, const char* owner);
 
 /// Same local calendar date (year, month, day) in the engine's time zone.
 [[nodiscard]] bool isSameLocalDay(std::time_t a, std::time_t b);

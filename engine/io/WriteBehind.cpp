@@ -46,7 +46,7 @@ struct WriteBehind::State {
             }
             if (!failureLogged) {
                 failureLogged = true;
-                logAt(LogLevel::Error, "%s: %s; the change stays in memory and is written with the next one",
+                logAt(LogLevel::Error, "%s: could not write (%s); the change stays in memory and goes with the next write",
                       owner.c_str(), error.c_str());
             }
         }
