@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -32,7 +33,12 @@ struct WriteBehind::State {
         writing = true;
         lock.unlock();
         std::string error;
-        const bool ok = job(error);
+        bool ok = false;
+        try {
+            ok = job(error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
         lock.lock();
         writing = false;
         if (ok) {

@@ -118,10 +118,17 @@ TEST_F(KillAtWriteTest, SettingsKeepOneWholeFlush) {
             }
         },
         [&] {
+            // A write behind may land between the sets of one round: the file then holds the store of that
+            // instant, "a" of this round and "b", "c" of this round or the one before, never out of order.
             engine::KeyValueStore store(path);
             const int64_t v = store.getIntegerForKey("a", -1);
-            EXPECT_EQ(store.getStringForKey("b"), std::to_string(v) + std::string(static_cast<size_t>(v % 97), 'x'));
-            EXPECT_EQ(store.getBoolForKey("c"), v % 2 == 1) << "two flushes mixed";
+            const std::string b = store.getStringForKey("b");
+            const bool bNew = b == std::to_string(v) + std::string(static_cast<size_t>(v % 97), 'x');
+            const int64_t w = v - 1;
+            EXPECT_TRUE(bNew || b == std::to_string(w) + std::string(static_cast<size_t>(w % 97), 'x'))
+                << "\"b\" is from no round around " << v;
+            const bool cNew = store.getBoolForKey("c") == (v % 2 == 1);
+            EXPECT_TRUE(!cNew || bNew || v == kBase) << "\"c\" is newer than \"b\": two writes mixed";
             return v;
         });
 }
@@ -168,7 +175,9 @@ TEST_F(KillAtWriteTest, SettingsWrittenBehindLoseOnlyTheLast250Ms) {
             800000, 300000);
         ASSERT_GT(result.reports, 0);
         const int64_t loaded = inChild([&] { return loadSetting(path); });
-        ASSERT_GE(loaded, result.reportedBy(result.killedAt - kBound)) << "lost a change older than the bound";
+        ASSERT_GE(loaded, result.reportedBy(result.killedAt - kBound))
+            << "lost a change older than the bound: the file holds the change of "
+            << result.killedAt - result.timeOf(loaded) << " s before the kill";
         ASSERT_LE(loaded, result.lastReported + 1) << "holds a change that was never made";
         ASSERT_GE(loaded, known);
         ASSERT_NO_FATAL_FAILURE(expectNothingSetAside());
@@ -511,7 +520,6 @@ protected:
             R"([{"id": 0, "config": {"name": "plain"}}, {"id": 1, "config": {"unlockLevel": "50"}},
                 {"id": 2, "config": {"unlockLevel": "50"}}, {"id": 3, "config": {"unlockLevel": "50"}}])",
             m_resources.file("config/skins.json")));
-        LevelManager::shared()->curLevel = 1;
         resetSoundsForTesting();
         m_audio = engine::testing::AudioRecorder::install();
         resetSkinManagerForTesting();
@@ -523,8 +531,10 @@ protected:
         KillAtWriteTest::TearDown();
     }
 
-    /// How many of skins 1, 2, 3 are unlocked, in order; -1 when the set is no step of the cycle.
+    /// How many of skins 1, 2, 3 are unlocked, in order; -1 when the set is no step of the cycle. In a child:
+    /// the level store saves when it opens.
     static int step() {
+        LevelManager::shared()->curLevel = 1;
         SkinManager* skins = SkinManager::shared();
         int unlocked = 0;
         for (int id = 1; id <= 3; ++id) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,19 @@ bool readAll(int fd, void* buffer, size_t size) {
     return true;
 }
 
+/// A fork keeps only the calling thread: a parent that runs others (a store opened here started the task
+/// pool) would leave its children with a queue that never runs.
+bool parentIsSingleThreaded() {
+    std::error_code ec;
+    const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task", ec),
+                                       std::filesystem::directory_iterator());
+    if (threads != 1) {
+        ADD_FAILURE() << "the test process runs " << threads << " threads; open the stores in a child only";
+        return false;
+    }
+    return true;
+}
+
 struct Entry {
     int64_t value;
     double time;
@@ -49,9 +64,21 @@ int64_t KillResult::reportedBy(double time) const {
     return last;
 }
 
+double KillResult::timeOf(int64_t value) const {
+    for (const auto& [reported, at] : timeline) {
+        if (reported == value) {
+            return at;
+        }
+    }
+    return timeline.empty() ? 0 : timeline.front().second;
+}
+
 KillResult killDuringSaves(std::mt19937& random, const std::function<void(const Report&)>& saveLoop, int maxDelayUs,
                            int minDelayUs) {
     KillResult result;
+    if (!parentIsSingleThreaded()) {
+        return result;
+    }
     int fds[2];
     if (::pipe(fds) != 0) {
         ADD_FAILURE() << "pipe failed";
@@ -114,6 +141,9 @@ KillResult killDuringSaves(std::mt19937& random, const std::function<void(const 
 }
 
 int64_t inChild(const std::function<int64_t()>& work) {
+    if (!parentIsSingleThreaded()) {
+        return -1;
+    }
     int fds[2];
     if (::pipe(fds) != 0) {
         ADD_FAILURE() << "pipe failed";

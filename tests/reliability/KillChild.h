@@ -22,6 +22,8 @@ struct KillResult {
 
     /// The last value reported at or before `time`; -1 when none was.
     [[nodiscard]] int64_t reportedBy(double time) const;
+    /// When `value` was reported; the first report's time when it was not.
+    [[nodiscard]] double timeOf(int64_t value) const;
 };
 
 /// Forks a child that runs `saveLoop` (which saves forever, calling report after each completed save),
