@@ -43,8 +43,7 @@ namespace {
 std::thread::id g_mainThread = std::this_thread::get_id();
 std::atomic<long> g_mainThreadSyncs{0};
 
-template <typename Fn>
-Fn nextSymbol(const char* name) {
+template <typename Fn> Fn nextSymbol(const char* name) {
     return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
 }
 

@@ -52,7 +52,8 @@ struct WriteBehind::State {
             }
             if (!failureLogged) {
                 failureLogged = true;
-                logAt(LogLevel::Error, "%s: could not write (%s); the change stays in memory and goes with the next write",
+                logAt(LogLevel::Error,
+                      "%s: could not write (%s); the change stays in memory and goes with the next write",
                       owner.c_str(), error.c_str());
             }
         }
