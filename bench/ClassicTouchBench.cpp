@@ -26,11 +26,46 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+std::thread::id g_mainThread = std::this_thread::get_id();
+std::atomic<long> g_mainThreadSyncs{0};
+
+template <typename Fn> Fn nextSymbol(const char* name) {
+    return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+// Every sync of the game goes through these (the benchmark links the game statically), so a sync on the
+// main thread, the one that stalls a frame, is counted where it happens.
+extern "C" int fsync(int fd) {
+    static const auto real = nextSymbol<int (*)(int)>("fsync");
+    if (std::this_thread::get_id() == g_mainThread) {
+        g_mainThreadSyncs.fetch_add(1);
+    }
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    static const auto real = nextSymbol<int (*)(int)>("fdatasync");
+    if (std::this_thread::get_id() == g_mainThread) {
+        g_mainThreadSyncs.fetch_add(1);
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -157,22 +192,72 @@ void BM_DrawHintIfNeeded(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawHintIfNeeded)->Unit(benchmark::kMicrosecond);
 
+/// Another program filling the disk of the writable folder: 256 KiB written and synced, over and over.
+class DiskLoad {
+public:
+    explicit DiskLoad(const std::string& folder) : m_path(folder + "disk-load") {
+        m_thread = std::thread([this] {
+            const std::vector<char> chunk(256 * 1024, 'x');
+            while (!m_stop.load()) {
+                const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd < 0) {
+                    return;
+                }
+                for (int i = 0; i < 8 && !m_stop.load(); ++i) {
+                    if (::write(fd, chunk.data(), chunk.size()) < 0 || ::fsync(fd) != 0) {
+                        break;
+                    }
+                }
+                ::close(fd);
+            }
+        });
+    }
+    DiskLoad(const DiskLoad&) = delete;
+    DiskLoad& operator=(const DiskLoad&) = delete;
+    ~DiskLoad() {
+        m_stop.store(true);
+        m_thread.join();
+        ::unlink(m_path.c_str());
+    }
+
+private:
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // The release of the single block that clears row 4 and column 4, on the main thread: the model, the scores,
-// the counters, the settings writes and the saved game's encoding. The IO queue's file write is not timed.
+// the counters, the settings writes and the saved game's encoding, in wall time. The IO queue's file writes
+// are not timed, but they run meanwhile. Argument 1 adds a concurrent writer loading the disk. "main_syncs"
+// counts the syncs made on the main thread per placement, the release and the frames after it.
 void BM_PlacementAtRelease(benchmark::State& state) {
     Classic classic(Harness::Backend::None);
+    std::unique_ptr<DiskLoad> load;
+    if (state.range(0) != 0) {
+        load = std::make_unique<DiskLoad>(classic.dir.path());
+    }
+    long syncs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GameScene* game = classic.enter(crowdedBoard());
         const engine::Vec2 target = classic.hold(game, 0, {4, 4});
+        const long before = g_mainThreadSyncs.load();
         state.ResumeTiming();
         classic.harness.touchUp(target);
         state.PauseTiming();
         classic.harness.advance(1.5f);
+        syncs += g_mainThreadSyncs.load() - before;
         state.ResumeTiming();
     }
+    state.counters["main_syncs"] = benchmark::Counter(static_cast<double>(syncs), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PlacementAtRelease)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_PlacementAtRelease)
+    ->ArgName("disk_load")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(200);
 
 // A frame during a six-line clear of clear type 3: 55 falling sprites with their particles. Each clear is
 // timed over its first 0.5 s (30 frames) from the landing; the count is per frame.

@@ -12,6 +12,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TaskPool.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/jni/StartHook.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -323,6 +324,7 @@ int run(const Options& options) {
     // Before the engine's singletons and the window go.
     demoApp.reset();
     GameApplication::destroy();
+    (void)engine::WriteBehind::flushAll();
     director->setRenderer(nullptr);
     return options.screenshot.empty() || screenshotTaken ? 0 : 1;
 }

@@ -133,7 +133,8 @@ void CoinManager::saveData() {
         engine::logAt(engine::LogLevel::Error, "CoinManager: could not encipher the store; not saved");
         return;
     }
-    economy::detail::writeStoreFile(getDataPath(), sealed.get(), sealedLen, kOwner);
+    // At once: every listener may count on the change being on disk.
+    economy::detail::writeStoreFileNow(getDataPath(), sealed.get(), sealedLen, kOwner);
 }
 
 int CoinManager::getCount(VirtualItemType item) const {

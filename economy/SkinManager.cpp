@@ -2,7 +2,6 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
 
 #include "framework/i18n/Localization.h"
@@ -192,7 +191,7 @@ void SkinManager::saveStateData() {
     try {
         const nlohmann::json doc = {{"unLock", m_state->unlocked}, {"view", m_state->viewed}};
         const std::vector<uint8_t> bytes = nlohmann::json::to_msgpack(doc);
-        (void)engine::writeFileAtomically(stateFilePath(), bytes.data(), bytes.size());
+        (void)economy::detail::writeStoreFile(stateFilePath(), bytes.data(), bytes.size(), "SkinManager");
     } catch (const std::exception& e) {
         engine::logAt(engine::LogLevel::Error, "Invalid skin file: %s", e.what());
     }

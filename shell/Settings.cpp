@@ -37,17 +37,14 @@ std::string Settings::getString(const std::string& key) {
 
 void Settings::set(const std::string& key, bool value) {
     store().setBoolForKey(key, value);
-    store().flush();
 }
 
 void Settings::set(const std::string& key, int value) {
     store().setIntegerForKey(key, value);
-    store().flush();
 }
 
 void Settings::set(const std::string& key, const std::string& value) {
     store().setStringForKey(key, value);
-    store().flush();
 }
 
 void Settings::set(const std::string& key, const char* value) {
@@ -69,5 +66,6 @@ void Settings::setMusicOn(bool on) {
 
 void Settings::clearAllData() {
     store().removeAll();
-    store().flush();
+    // A deletion restarts the game: the empty store must be on disk before anything reads it again.
+    (void)store().flushToDisk();
 }

@@ -4,8 +4,9 @@
 #include <string>
 
 /// The game's one entry to stored settings, over the engine's key-value store ("keyvalue.bin" in the
-/// writable directory). A default is never stored; each reader passes its own. Every set writes the store
-/// to disk at once. Main thread only.
+/// writable directory). A default is never stored; each reader passes its own. Every set schedules the
+/// store's write on the IO queue (a burst of sets is one write) and returns without waiting for the disk.
+/// Main thread only.
 ///
 /// Constant names and stored keys often differ (kFirstUse is "first"): the key string is what is stored.
 class Settings {
@@ -34,7 +35,8 @@ public:
     /// Stores "music", then starts the classic (or Christmas) track when on, stops the music when off.
     static void setMusicOn(bool on);
 
-    /// Removes every stored value (also keys that Settings does not name, like "lang") and writes the store.
+    /// Removes every stored value (also keys that Settings does not name, like "lang") and writes the empty
+    /// store before it returns.
     static void clearAllData();
 
     static constexpr const char* kMusicOn = "music";

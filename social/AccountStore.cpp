@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/WriteBehind.h"
 
 #include "framework/i18n/Localization.h"
 #include "framework/util/JsonUtils.h"
@@ -550,6 +551,8 @@ void AccountStore::clearData() {
     TetrisStateManager::shared()->clearData();
     // The language setting went with the settings.
     tessera::reloadStrings();
+    // The game restarts from the splash next: every store must read as deleted even after a kill.
+    (void)engine::WriteBehind::flushAll();
 }
 
 void AccountStore::onTokenRefused(const std::string& sentToken) {

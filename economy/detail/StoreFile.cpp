@@ -4,17 +4,45 @@
 #include "engine/base/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/WriteBehind.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace economy::detail {
 
+namespace {
+
+// One writer per file, so that a newer save of a store replaces its older one still waiting. Never freed:
+// a store may save from a static destructor.
+engine::WriteBehind* writerFor(const std::string& path, const char* owner, bool create) {
+    static auto* mutex = new std::mutex();
+    static auto* writers = new std::map<std::string, std::unique_ptr<engine::WriteBehind>>();
+    std::lock_guard<std::mutex> lock(*mutex);
+    auto it = writers->find(path);
+    if (it == writers->end()) {
+        if (!create) {
+            return nullptr;
+        }
+        it = writers->emplace(path, std::make_unique<engine::WriteBehind>(owner)).first;
+    }
+    return it->second.get();
+}
+
+} // namespace
+
 std::optional<engine::Data> readStoreFile(const std::string& path, const char* owner) {
+    // A reload reads what this process saved last, even while its write is still behind.
+    if (engine::WriteBehind* writer = writerFor(path, owner, false)) {
+        (void)writer->flushNow();
+    }
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
     if (!std::filesystem::exists(status)) {
@@ -33,6 +61,14 @@ bool keepAside(const std::string& path, const char* owner) {
 }
 
 bool writeStoreFile(const std::string& path, const uint8_t* bytes, size_t size, const char* owner) {
+    engine::WriteBehind* writer = writerFor(path, owner, true);
+    writer->schedule([path, snapshot = std::vector<uint8_t>(bytes, bytes + size)](std::string& error) {
+        return engine::writeFileAtomically(path, snapshot.data(), snapshot.size(), error);
+    });
+    return writer->isWritten();
+}
+
+bool writeStoreFileNow(const std::string& path, const uint8_t* bytes, size_t size, const char* owner) {
     if (engine::writeFileAtomically(path, bytes, size)) {
         return true;
     }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-// File and calendar helpers shared by the economy's small stores. Main thread.
+// File and calendar helpers shared by the economy's small stores. Main thread (the writes go to the IO queue).
 
 namespace economy::detail {
 
@@ -22,8 +22,13 @@ namespace economy::detail {
 /// rename failed.
 bool keepAside(const std::string& path, const char* owner);
 
-/// Replaces the file atomically; logs (with `owner`) when it could not be written.
+/// Replaces the file atomically, behind the caller on the IO queue (engine::WriteBehind): a newer save of the
+/// same file replaces one still waiting; readStoreFile() of the file waits for it. A failed write is logged
+/// (with `owner`) once and tried again with the next save. False while the last write of the file failed.
 bool writeStoreFile(const std::string& path, const uint8_t* bytes, size_t size, const char* owner);
+/// Replaces the file atomically before it returns, for a store whose change must be on disk before anyone
+/// hears of it; logs (with `owner`) when it could not be written.
+bool writeStoreFileNow(const std::string& path, const uint8_t* bytes, size_t size, const char* owner);
 
 /// Same local calendar date (year, month, day) in the engine's time zone.
 [[nodiscard]] bool isSameLocalDay(std::time_t a, std::time_t b);

@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include "engine/io/WriteBehind.h"
+
 #include <cassert>
 
 namespace engine {
@@ -39,6 +41,8 @@ void Application::enterBackground() {
     }
     m_background = true;
     applicationDidEnterBackground();
+    // A process in the background may be killed without notice: the stores go to disk now.
+    (void)WriteBehind::flushAll();
 }
 
 void Application::enterForeground() {

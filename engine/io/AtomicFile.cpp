@@ -41,6 +41,15 @@ bool writeAll(int fd, const uint8_t* bytes, size_t size) {
 } // namespace
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t size) {
+    std::string error;
+    if (!writeFileAtomically(path, bytes, size, error)) {
+        logAt(LogLevel::Error, "writeFileAtomically: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, const void* bytes, size_t size, std::string& error) {
     ENGINE_CHECK_RETURN(!path.empty() && path.back() != '/', false, "writeFileAtomically: '%s' is not a file path",
                         path.c_str());
     static std::atomic<unsigned> counter{0};
@@ -48,19 +57,21 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t size
     std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        logAt(LogLevel::Error, "writeFileAtomically: cannot create '%s': %s", temp.c_str(), std::strerror(errno));
+        const int openErrno = errno;
+        error = "cannot create '" + temp + "': " + std::strerror(openErrno);
         return false;
     }
     bool ok = writeAll(fd, static_cast<const uint8_t*>(bytes), size) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        logAt(LogLevel::Error, "writeFileAtomically: cannot write '%s': %s", temp.c_str(), std::strerror(savedErrno));
+        error = "cannot write '" + temp + "': " + std::strerror(savedErrno);
         ::unlink(temp.c_str());
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        logAt(LogLevel::Error, "writeFileAtomically: cannot replace '%s': %s", path.c_str(), std::strerror(errno));
+        const int renameErrno = errno;
+        error = "cannot replace '" + path + "': " + std::strerror(renameErrno);
         ::unlink(temp.c_str());
         return false;
     }

@@ -14,6 +14,8 @@ namespace engine {
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const Data& bytes);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view text);
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
+/// The same without the log line: the reason goes to `error` (for callers that log a failure once).
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const void* bytes, size_t size, std::string& error);
 
 /// Renames what stands at `path` (a damaged file, or a folder in a file's place) to the first free
 /// "<path>.corrupt", "<path>.corrupt.2", ..., so that the next save cannot destroy what a player may still

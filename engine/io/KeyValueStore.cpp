@@ -24,21 +24,23 @@ KeyValueStore& KeyValueStore::shared() {
     return *instance;
 }
 
-KeyValueStore::KeyValueStore(std::string filePath) : m_path(std::move(filePath)) {}
+KeyValueStore::KeyValueStore(std::string filePath) : m_path(std::move(filePath)) {
+    // Another store over the same file may still have its write behind: this one must read it.
+    (void)WriteBehind::flushAll();
+}
 
 KeyValueStore::~KeyValueStore() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_dirty) {
-        flushLocked();
-    }
+    (void)flushToDisk();
 }
 
 void KeyValueStore::ensureLoaded() {
     if (m_followsWritablePath) {
         std::string path = FileUtils::shared().getWritablePath() + kFileName;
         if (path != m_path) {
+            // The old folder's values go to the old file now: a job scheduled later reads the new path.
             if (m_loaded && m_dirty) {
-                flushLocked();
+                const std::vector<uint8_t> bytes = encodeLocked();
+                (void)writeFileAtomically(m_path, bytes.data(), bytes.size());
             }
             m_path = std::move(path);
             m_loaded = false;
@@ -83,28 +85,63 @@ void KeyValueStore::load() {
     }
 }
 
-bool KeyValueStore::flushLocked() {
-    if (!m_dirty) {
-        return true;
-    }
+std::vector<uint8_t> KeyValueStore::encodeLocked() const {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& entry : m_values) {
         // Not a structured binding: clang before 16 cannot capture one in the lambda.
         std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
     }
     // MessagePack keeps strings byte for byte (JSON text would reject bytes that are not UTF-8).
-    std::vector<uint8_t> bytes = nlohmann::json::to_msgpack(doc);
-    if (!writeFileAtomically(m_path, bytes.data(), bytes.size())) {
+    return nlohmann::json::to_msgpack(doc);
+}
+
+bool KeyValueStore::writeSnapshot(std::string& error) {
+    std::vector<uint8_t> bytes;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_dirty) {
+            return true;
+        }
+        bytes = encodeLocked();
+        path = m_path;
+        m_dirty = false;
+    }
+    if (!writeFileAtomically(path, bytes.data(), bytes.size(), error)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dirty = true;
         return false;
     }
-    m_dirty = false;
     return true;
+}
+
+void KeyValueStore::scheduleWrite(double delay) {
+    m_writer.schedule([this](std::string& error) { return writeSnapshot(error); }, delay);
+}
+
+void KeyValueStore::markDirtyLocked() {
+    m_dirty = true;
+    scheduleWrite(WriteBehind::kDelay);
 }
 
 bool KeyValueStore::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
-    return flushLocked();
+    if (m_dirty) {
+        scheduleWrite(0);
+    }
+    return m_writer.isWritten();
+}
+
+bool KeyValueStore::flushToDisk() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoaded();
+        if (m_dirty) {
+            scheduleWrite(WriteBehind::kDelay);
+        }
+    }
+    return m_writer.flushNow();
 }
 
 std::string KeyValueStore::getFilePath() {
@@ -184,14 +221,14 @@ void KeyValueStore::setValue(const std::string& key, Value value) {
         return;
     }
     m_values.insert_or_assign(key, std::move(value));
-    m_dirty = true;
+    markDirtyLocked();
 }
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
     if (m_values.erase(key) > 0) {
-        m_dirty = true;
+        markDirtyLocked();
     }
 }
 
@@ -199,7 +236,7 @@ void KeyValueStore::removeAll() {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
     m_values.clear();
-    m_dirty = true;
+    markDirtyLocked();
 }
 
 } // namespace engine

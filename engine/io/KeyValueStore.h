@@ -1,17 +1,20 @@
 #pragma once
 
+#include "engine/io/WriteBehind.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
-/// Small persistent settings: booleans, 32-bit integers and strings by key. Values live in memory and
-/// reach the file on flush(), which rewrites it atomically and does nothing when nothing changed. A missing
-/// file reads as empty; a corrupt one too, and it is renamed aside ("<file>.corrupt") for inspection.
-/// Thread-safe.
+/// Small persistent settings: booleans, 32-bit integers and strings by key. Values live in memory; a change
+/// schedules one atomic rewrite of the whole file on the IO queue a short moment later (see WriteBehind), so
+/// no caller waits for the disk. A missing file reads as empty; a corrupt one too, and it is renamed aside
+/// ("<file>.corrupt") for inspection. Thread-safe.
 class KeyValueStore {
 public:
     /// The store in "keyvalue.bin" of the writable directory. When the writable directory changes
@@ -35,12 +38,15 @@ public:
     void setIntegerForKey(const std::string& key, int32_t value);
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
-    /// Removes every key (flush() then writes the empty store).
+    /// Removes every key (the empty store is then written behind).
     void removeAll();
 
-    /// Writes the file when something changed since the last flush; false when the write failed
-    /// (the values stay in memory and the next flush tries again).
+    /// Starts the write of what changed now, without waiting for it; false while the last write failed
+    /// (the values stay in memory and the next write tries again).
     bool flush();
+    /// Writes what changed and returns once it is on disk, for a flow that reads the file next (another
+    /// process, a relaunch); false when the write failed. WriteBehind::flushAll() covers every store.
+    bool flushToDisk();
 
     [[nodiscard]] std::string getFilePath();
 
@@ -49,7 +55,11 @@ private:
     KeyValueStore() = default;
     void ensureLoaded();
     void load();
-    bool flushLocked();
+    [[nodiscard]] std::vector<uint8_t> encodeLocked() const;
+    /// The write-behind job: a snapshot of the values, written outside the lock.
+    bool writeSnapshot(std::string& error);
+    void markDirtyLocked();
+    void scheduleWrite(double delay);
     void setValue(const std::string& key, Value value);
 
     std::mutex m_mutex;
@@ -58,6 +68,8 @@ private:
     bool m_loaded = false;
     bool m_dirty = false;
     std::map<std::string, Value> m_values;
+    // Last: its destructor writes what waits, which reads the members above.
+    WriteBehind m_writer{"KeyValueStore"};
 };
 
 } // namespace engine

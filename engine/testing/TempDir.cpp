@@ -1,6 +1,7 @@
 #include "engine/testing/TempDir.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/WriteBehind.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -24,6 +25,8 @@ TempDir::TempDir(bool asWritablePath) : m_asWritable(asWritablePath) {
 }
 
 TempDir::~TempDir() {
+    // A write still behind would land in the folder being removed.
+    (void)WriteBehind::flushAll();
     if (m_asWritable) {
         FileUtils::shared().setWritablePath(m_previousWritable);
     }

@@ -2,6 +2,7 @@
 
 #include "EconomyFixture.h"
 
+#include "engine/io/WriteBehind.h"
 #include "engine/testing/LogCapture.h"
 
 namespace {
@@ -139,6 +140,7 @@ TEST_F(DailyCheckInTest, TheCurrentWeekAndItsClaimableDays) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.count);
+        (void)engine::WriteBehind::flushAll();
         std::filesystem::remove(recordFile());
         TestCheckIn manager(weekRewards(), json::object());
         setCount(c.count);

@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/testing/LogCapture.h"
 
 #include "framework/i18n/Localization.h"
@@ -125,6 +126,7 @@ TEST_F(DailyTaskManagerTest, ScoreGoalsFinishOnceEachInListOrder) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
+        (void)engine::WriteBehind::flushAll();
         std::filesystem::remove(taskFile());
         DailyTaskManager* manager = restart();
         TaskRecorder recorder;
@@ -274,10 +276,12 @@ TEST_F(DailyTaskManagerTest, AnUnreadableFileIsKeptAsideAndAFreshSetDealt) {
 TEST_F(DailyTaskManagerTest, AFailedWriteIsLoggedAndProgressStaysInMemory) {
     // Put in the file's place after the start: one found at the start is moved aside.
     DailyTaskManager* manager = DailyTaskManager::shared();
+    (void)engine::WriteBehind::flushAll();
     std::filesystem::remove(dir.file("dailyTask"));
     std::filesystem::create_directories(dir.file("dailyTask/blocker"));
     engine::testing::LogCapture log;
     manager->onGotScore(300);
+    (void)engine::WriteBehind::flushAll();
     EXPECT_TRUE(log.contains("could not write"));
     EXPECT_EQ(task(manager, 1)->progress, 300);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Data.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/testing/TempDir.h"
 
 #include "services/crypto/Xxtea.h"
@@ -29,12 +30,16 @@ inline constexpr const char* kKey = "Test-store-key16";
 using testsupport::localTime;
 using testsupport::setNow;
 
+/// The file as a relaunch would read it: what was written behind first.
 inline std::string readBytes(const std::string& path) {
+    (void)engine::WriteBehind::flushAll();
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// A file left by an earlier launch: nothing this process still writes behind may replace it afterwards.
 inline void writeBytes(const std::string& path, const std::string& bytes) {
+    (void)engine::WriteBehind::flushAll();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/testing/AudioRecorder.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
@@ -68,6 +69,7 @@ protected:
     }
 
     nlohmann::json stateFile() const {
+        (void)engine::WriteBehind::flushAll();
         const engine::Data bytes = engine::FileUtils::shared().getDataFromFile(m_writable.file("skins"));
         return nlohmann::json::from_msgpack(bytes.getBytes(), bytes.getBytes() + bytes.getSize(), true, false);
     }
@@ -236,8 +238,10 @@ TEST_F(SkinManagerTest, DamagedStateFileCountsAsEmpty) {
 
 TEST_F(SkinManagerTest, ActivatingTheActiveSkinChangesNothing) {
     SkinManager* m = SkinManager::shared();
+    (void)engine::WriteBehind::flushAll();
     ASSERT_TRUE(engine::FileUtils::shared().removeFile(m_writable.file("skins")));
     m->setActive(m->getActiveSkin());
+    (void)engine::WriteBehind::flushAll();
     EXPECT_FALSE(engine::FileUtils::shared().isFileExist(m_writable.file("skins")));
     EXPECT_TRUE(m_audio->events().empty());
 }

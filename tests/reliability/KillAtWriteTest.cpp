@@ -1,16 +1,18 @@
-// Each store is rewritten in a loop by a forked child that is killed at a random moment; the parent then
+// Each store is rewritten in a loop by a forked child that is killed at a random moment; another child then
 // opens the store as the next start of the game does. After every kill the store must load (nothing set
 // aside), hold what the last reported save or the one after it wrote (never a mix), and never fall behind
-// the last save the child reported complete.
+// the last save the child reported complete. The stores write behind the caller; a child reports a save
+// complete once it wrote it out (WriteBehind::flushAll), except where the loss itself is measured.
 //
-// The parent never starts the task pool: a forked child has only the thread that forked, so the saved
-// game's IO queue must be born in the child.
+// The parent never opens a store, so it never starts the task pool: a forked child has only the thread that
+// forked, so the IO queue must be born in the child.
 #include "KillChild.h"
 
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/TaskPool.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/testing/AudioRecorder.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
@@ -43,6 +45,7 @@
 
 namespace {
 
+using reliability::inChild;
 using reliability::KillResult;
 using reliability::Report;
 
@@ -77,7 +80,7 @@ protected:
             SCOPED_TRACE("kill " + std::to_string(kill));
             const KillResult result = reliability::killDuringSaves(m_random, loop);
             ASSERT_GT(result.reports, 0);
-            const int64_t loaded = load();
+            const int64_t loaded = inChild(load);
             ASSERT_GE(loaded, result.lastReported) << "fell behind the last completed save";
             ASSERT_LE(loaded, result.lastReported + 1) << "holds a save that was never started";
             ASSERT_GE(loaded, known);
@@ -97,12 +100,13 @@ TEST_F(KillAtWriteTest, SettingsKeepOneWholeFlush) {
         store.setIntegerForKey("a", static_cast<int32_t>(v));
         store.setStringForKey("b", std::to_string(v) + std::string(static_cast<size_t>(v % 97), 'x'));
         store.setBoolForKey("c", v % 2 == 1);
-        return store.flush();
+        return store.flushToDisk();
     };
-    {
+    inChild([&] {
         engine::KeyValueStore store(path);
-        ASSERT_TRUE(write(store, kBase));
-    }
+        EXPECT_TRUE(write(store, kBase));
+        return int64_t{0};
+    });
     run(
         kBase,
         [&](const Report& report) {
@@ -114,32 +118,116 @@ TEST_F(KillAtWriteTest, SettingsKeepOneWholeFlush) {
             }
         },
         [&] {
+            // A write behind may land between the sets of one round: the file then holds the store of that
+            // instant, "a" of this round and "b", "c" of this round or the one before, never out of order.
             engine::KeyValueStore store(path);
             const int64_t v = store.getIntegerForKey("a", -1);
-            EXPECT_EQ(store.getStringForKey("b"), std::to_string(v) + std::string(static_cast<size_t>(v % 97), 'x'));
-            EXPECT_EQ(store.getBoolForKey("c"), v % 2 == 1) << "two flushes mixed";
+            const std::string b = store.getStringForKey("b");
+            const bool bNew = b == std::to_string(v) + std::string(static_cast<size_t>(v % 97), 'x');
+            const int64_t w = v - 1;
+            EXPECT_TRUE(bNew || b == std::to_string(w) + std::string(static_cast<size_t>(w % 97), 'x'))
+                << "\"b\" is from no round around " << v;
+            const bool cNew = store.getBoolForKey("c") == (v % 2 == 1);
+            EXPECT_TRUE(!cNew || bNew || v == kBase) << "\"c\" is newer than \"b\": two writes mixed";
             return v;
         });
 }
 
+// The string carries its own value, so a torn or mixed file cannot pass for a whole one.
+std::string settingFor(int64_t v) {
+    return std::to_string(v) + std::string(static_cast<size_t>(v % 89), 'x');
+}
+
+int64_t loadSetting(const std::string& path) {
+    engine::KeyValueStore store(path);
+    const std::string text = store.getStringForKey("v");
+    const int64_t v = text.empty() ? -1 : std::stoll(text);
+    EXPECT_EQ(text, settingFor(v)) << "not one whole write";
+    return v;
+}
+
+// Settings set without a flush, as the game does: what a kill loses is bounded in time.
+TEST_F(KillAtWriteTest, SettingsWrittenBehindLoseOnlyTheLast250Ms) {
+    constexpr double kBound = 0.25;
+    constexpr int kBoundKills = 12;
+    const std::string path = m_dir.file("keyvalue.bin");
+    inChild([&] {
+        engine::KeyValueStore store(path);
+        store.setStringForKey("v", settingFor(kBase));
+        return int64_t{0};
+    });
+    int64_t known = kBase;
+    for (int kill = 0; kill < kBoundKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const KillResult result = reliability::killDuringSaves(
+            m_random,
+            [&](const Report& report) {
+                engine::KeyValueStore store(path);
+                for (int64_t v = std::stoll(store.getStringForKey("v")) + 1;; ++v) {
+                    store.setStringForKey("v", settingFor(v));
+                    report(v);
+                    // A change a millisecond, busy: the reports must not fill the pipe and stall the child.
+                    const double next = engine::steadyclock::now() + 0.001;
+                    while (engine::steadyclock::now() < next) {
+                    }
+                }
+            },
+            800000, 300000);
+        ASSERT_GT(result.reports, 0);
+        const int64_t loaded = inChild([&] { return loadSetting(path); });
+        ASSERT_GE(loaded, result.reportedBy(result.killedAt - kBound))
+            << "lost a change older than the bound: the file holds the change of "
+            << result.killedAt - result.timeOf(loaded) << " s before the kill";
+        ASSERT_LE(loaded, result.lastReported + 1) << "holds a change that was never made";
+        ASSERT_GE(loaded, known);
+        ASSERT_NO_FATAL_FAILURE(expectNothingSetAside());
+        known = loaded;
+    }
+}
+
+// The write of the change never started (the IO queue is held): the file keeps the last whole store.
+TEST_F(KillAtWriteTest, SettingsKilledBetweenSetAndWriteKeepThePreviousStore) {
+    const std::string path = m_dir.file("keyvalue.bin");
+    inChild([&] {
+        engine::KeyValueStore store(path);
+        store.setStringForKey("v", settingFor(kBase));
+        return int64_t{0};
+    });
+    const KillResult result = reliability::killDuringSaves(m_random, [&](const Report& report) {
+        engine::TaskPool::shared().enqueue(engine::TaskPool::Queue::IO, [] {
+            for (;;) {
+                ::pause();
+            }
+        });
+        engine::KeyValueStore store(path);
+        store.setStringForKey("v", settingFor(kBase + 1));
+        report(kBase + 1);
+        for (;;) {
+            ::pause();
+        }
+    });
+    ASSERT_EQ(result.reports, 1);
+    EXPECT_EQ(inChild([&] { return loadSetting(path); }), kBase);
+    expectNothingSetAside();
+}
+
 TEST_F(KillAtWriteTest, CoinStoreKeepsTheLastCompletedSave) {
-    CoinManager::resetForTesting();
-    CoinManager::shared()->setInt("coins", static_cast<int>(kBase));
+    inChild([] {
+        CoinManager::shared()->setInt("coins", static_cast<int>(kBase));
+        return int64_t{0};
+    });
     run(
         kBase,
         [](const Report& report) {
-            CoinManager::resetForTesting();
             CoinManager* coins = CoinManager::shared();
             for (int64_t v = coins->getCount(kCoins) + 1;; ++v) {
                 coins->setInt("coins", static_cast<int>(v));
-                report(v);
+                if (engine::WriteBehind::flushAll()) {
+                    report(v);
+                }
             }
         },
-        [] {
-            CoinManager::resetForTesting();
-            return static_cast<int64_t>(CoinManager::shared()->getCount(kCoins));
-        });
-    CoinManager::resetForTesting();
+        [] { return static_cast<int64_t>(CoinManager::shared()->getCount(kCoins)); });
 }
 
 TEST_F(KillAtWriteTest, DailyTasksKeepTheLastCompletedSave) {
@@ -151,25 +239,29 @@ TEST_F(KillAtWriteTest, DailyTasksKeepTheLastCompletedSave) {
         }
         return nullptr;
     };
-    DailyTaskManager::resetForTesting();
-    ASSERT_NE(scoreTask(), nullptr) << "the day's set has no score task";
-    DailyTaskManager::shared()->onGotScore(static_cast<int>(kBase) - scoreTask()->progress);
+    inChild([&] {
+        Task* task = scoreTask();
+        EXPECT_NE(task, nullptr) << "the day's set has no score task";
+        if (task != nullptr) {
+            DailyTaskManager::shared()->onGotScore(static_cast<int>(kBase) - task->progress);
+        }
+        return int64_t{0};
+    });
     run(
         kBase,
         [&](const Report& report) {
-            DailyTaskManager::resetForTesting();
             Task* task = scoreTask();
             for (;;) {
                 DailyTaskManager::shared()->onGotScore(1);
-                report(task->progress);
+                if (engine::WriteBehind::flushAll()) {
+                    report(task->progress);
+                }
             }
         },
         [&] {
-            DailyTaskManager::resetForTesting();
             const Task* task = scoreTask();
             return task != nullptr ? static_cast<int64_t>(task->progress) : -1;
         });
-    DailyTaskManager::resetForTesting();
 }
 
 class CheckIn final : public tessera::DailyCheckInManagerBase {
@@ -186,10 +278,11 @@ public:
 };
 
 TEST_F(KillAtWriteTest, CheckInRecordKeepsTheLastCompletedSave) {
-    {
+    inChild([] {
         CheckIn checkIn;
         checkIn.claimRewards(static_cast<int>(kBase), CheckIn::kCommon);
-    }
+        return int64_t{0};
+    });
     run(
         kBase,
         [](const Report& report) {
@@ -198,7 +291,9 @@ TEST_F(KillAtWriteTest, CheckInRecordKeepsTheLastCompletedSave) {
             for (int64_t day = checkIn.latestDay() + 1;; ++day) {
                 // A claim and the trim after it are two saves; the claim is the one that counts.
                 checkIn.claimRewards(static_cast<int>(day), CheckIn::kCommon);
-                report(day);
+                if (engine::WriteBehind::flushAll()) {
+                    report(day);
+                }
                 checkIn.tidyUp();
             }
         },
@@ -323,7 +418,9 @@ TEST_F(KillAtWriteTest, AccountRecordKeepsTheLastCompletedSave) {
             for (int64_t v = store->getAccountId() + 1;; ++v) {
                 setAccountRecordForTesting(accountFor(v));
                 store->saveData();
-                report(v);
+                if (engine::WriteBehind::flushAll()) {
+                    report(v);
+                }
             }
         },
         [] { return loadAccountId(getAccountFile()); });
@@ -423,7 +520,6 @@ protected:
             R"([{"id": 0, "config": {"name": "plain"}}, {"id": 1, "config": {"unlockLevel": "50"}},
                 {"id": 2, "config": {"unlockLevel": "50"}}, {"id": 3, "config": {"unlockLevel": "50"}}])",
             m_resources.file("config/skins.json")));
-        LevelManager::shared()->curLevel = 1;
         resetSoundsForTesting();
         m_audio = engine::testing::AudioRecorder::install();
         resetSkinManagerForTesting();
@@ -435,8 +531,10 @@ protected:
         KillAtWriteTest::TearDown();
     }
 
-    /// How many of skins 1, 2, 3 are unlocked, in order; -1 when the set is no step of the cycle.
+    /// How many of skins 1, 2, 3 are unlocked, in order; -1 when the set is no step of the cycle. In a child:
+    /// the level store saves when it opens.
     static int step() {
+        LevelManager::shared()->curLevel = 1;
         SkinManager* skins = SkinManager::shared();
         int unlocked = 0;
         for (int id = 1; id <= 3; ++id) {
@@ -463,7 +561,6 @@ TEST_F(SkinKillTest, SkinsFileHoldsOneWholeStep) {
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const KillResult result = reliability::killDuringSaves(m_random, [](const Report& report) {
-            resetSkinManagerForTesting();
             SkinManager* skins = SkinManager::shared();
             for (int64_t s = step() + 1;; ++s) {
                 if (s % 4 == 0) {
@@ -471,12 +568,13 @@ TEST_F(SkinKillTest, SkinsFileHoldsOneWholeStep) {
                 } else {
                     skins->unlockSkin(skins->getSkinById(static_cast<int>(s % 4)));
                 }
-                report(s);
+                if (engine::WriteBehind::flushAll()) {
+                    report(s);
+                }
             }
         });
         ASSERT_GT(result.reports, 0);
-        resetSkinManagerForTesting();
-        const int shown = step();
+        const int shown = static_cast<int>(inChild([] { return static_cast<int64_t>(step()); }));
         ASSERT_GE(shown, 0) << "the unlocked skins are no step of the cycle";
         const int64_t last = result.lastReported;
         ASSERT_TRUE(shown == last % 4 || shown == (last + 1) % 4)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/io/WriteBehind.h"
+
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
@@ -21,6 +23,8 @@ inline int runThisBinary(const std::string& filter, const std::vector<std::pair<
     std::string arg = "--gtest_filter=" + filter;
     char* argv[] = {exe.data(), arg.data(), nullptr};
     pid_t pid = 0;
+    // The other process reads the files: what this one wrote behind goes to disk first.
+    (void)engine::WriteBehind::flushAll();
     const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
     for (const auto& entry : env) {
         unsetenv(entry.first.c_str());

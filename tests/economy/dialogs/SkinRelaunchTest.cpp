@@ -2,6 +2,7 @@
 #include "EconomyDialogFixture.h"
 
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/scene/Director.h"
 
 #include "framework/scene/SceneState.h"
@@ -34,6 +35,8 @@ int runChild(const std::string& filter, const std::string& dir) {
     std::string arg = "--gtest_filter=" + filter;
     char* argv[] = {exe.data(), arg.data(), nullptr};
     pid_t pid = 0;
+    // The other process reads the files: what this one wrote behind goes to disk first.
+    (void)engine::WriteBehind::flushAll();
     const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
     unsetenv(kRelaunchDir);
     if (spawned != 0) {

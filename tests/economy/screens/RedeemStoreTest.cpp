@@ -4,6 +4,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
@@ -48,6 +49,7 @@ protected:
     /// The tokens of a token file; nullopt when there is none.
     static std::optional<std::vector<std::string>> tokensIn(const std::string& name) {
         const std::string path = engine::FileUtils::shared().getWritablePath() + name;
+        (void)engine::WriteBehind::flushAll();
         if (!std::filesystem::exists(path)) {
             return std::nullopt;
         }

@@ -1,12 +1,14 @@
 #include "engine/io/KeyValueStore.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/TaskPool.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -74,11 +76,39 @@ TEST_F(KeyValueStoreTest, CorruptFileReadsEmptyAndIsKeptAside) {
 TEST_F(KeyValueStoreTest, FlushWithoutChangesDoesNotWrite) {
     KeyValueStore store(path);
     store.setIntegerForKey("a", 1);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.flushToDisk());
     engine::FileUtils::shared().removeFile(path);
     store.setIntegerForKey("a", 1); // same value: nothing changed
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.flushToDisk());
     EXPECT_FALSE(engine::FileUtils::shared().isFileExist(path));
+}
+
+TEST_F(KeyValueStoreTest, ASetReachesTheFileWithoutAFlush) {
+    KeyValueStore store(path);
+    store.setIntegerForKey("a", 7);
+    engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string expected = {'\x81', '\xa1', 'a', '\x07'}; // {"a": 7}
+    EXPECT_EQ(bytes, expected);
+}
+
+// The folder is missing, so every write fails until it appears.
+TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedOnceAndRetried) {
+    const std::string folder = dir.file("later/");
+    KeyValueStore store(folder + "kv.bin");
+    engine::testing::LogCapture log;
+    store.setIntegerForKey("a", 1);
+    EXPECT_FALSE(store.flushToDisk());
+    store.setIntegerForKey("b", 2);
+    EXPECT_FALSE(store.flushToDisk());
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(log.count("KeyValueStore"), 1u);
+    ASSERT_TRUE(engine::FileUtils::shared().createDirectory(folder));
+    EXPECT_TRUE(store.flushToDisk()) << "nothing changed since the failure, but the change was not written";
+    KeyValueStore reopened(folder + "kv.bin");
+    EXPECT_EQ(reopened.getIntegerForKey("a"), 1);
+    EXPECT_EQ(reopened.getIntegerForKey("b"), 2);
 }
 
 TEST(KeyValueStoreShared, FollowsTheWritableDirectory) {

@@ -1,6 +1,7 @@
 #include "AccountFixture.h"
 #include "tests/support/Relaunch.h"
 
+#include "engine/io/WriteBehind.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 
@@ -385,6 +386,8 @@ TEST_F(CloudSaveTest, ARelaunchKeepsTheBoundAccount) {
 }
 
 void endChild() {
+    // _exit runs nothing at exit: the settings written behind go to disk here.
+    (void)engine::WriteBehind::flushAll();
     std::fflush(stdout);
     std::fflush(stderr);
     _exit(::testing::Test::HasFailure() ? 1 : 0);

@@ -3,6 +3,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/WriteBehind.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/testing/TempDir.h"
 
@@ -259,6 +260,8 @@ TEST_F(UpdateRelaunch, OneLaunch) {
         EXPECT_EQ(results, std::vector<int>{3});
     }
     // Ends here, before TearDown would wipe the shared folder's settings; nothing at exit saves for it.
+    // _exit runs nothing at exit: the settings written behind go to disk here.
+    (void)engine::WriteBehind::flushAll();
     std::fflush(stdout);
     std::fflush(stderr);
     _exit(::testing::Test::HasFailure() ? 1 : 0);
