@@ -213,6 +213,13 @@ std::vector<FrameFinding> FrameInspector::clipped() {
 }
 
 bool FrameInspector::opaqueAt(Node* node, Vec2 world) {
+    if (auto* slice = dynamic_cast<Scale9Sprite*>(node)) {
+        // A panel or button body: opaque inside, whatever its rounded corners leave out.
+        const Size size = slice->getContentSize();
+        const float margin = std::min(size.width, size.height) * 0.1f;
+        const Vec2 p = slice->convertToNodeSpace(world);
+        return p.x >= margin && p.x <= size.width - margin && p.y >= margin && p.y <= size.height - margin;
+    }
     auto* sprite = dynamic_cast<Sprite*>(node);
     if (sprite == nullptr || sprite->getTexture() == nullptr) {
         return false;
@@ -269,16 +276,23 @@ std::vector<FrameFinding> FrameInspector::overlapping() {
                            "drawn boxes " + boxText(labels[i].box) + " and " + boxText(labels[j].box) + " meet"});
         }
     }
-    // An opaque picture drawn later over a label hides it.
+    // An opaque picture drawn later over a label hides it; an icon drawn under it (smaller than the text, so
+    // not the panel the text sits on) shows through it.
     for (const Readable& r : labels) {
         const auto at = std::find(m_drawOrder.begin(), m_drawOrder.end(), r.label);
-        for (auto it = at; it != m_drawOrder.end(); ++it) {
+        for (auto it = m_drawOrder.begin(); it != m_drawOrder.end(); ++it) {
             Node* above = *it;
-            if (dynamic_cast<Sprite*>(above) == nullptr || isAncestor(above, r.label) || !isShown(above) ||
+            const bool picture = dynamic_cast<Sprite*>(above) != nullptr || dynamic_cast<Scale9Sprite*>(above) != nullptr;
+            if (it == at || !picture || isAncestor(above, r.label) || !isShown(above) ||
                 above->getDisplayedOpacity() < 128) {
                 continue;
             }
             const Rect spriteBox = worldBox(above);
+            const bool icon = dynamic_cast<Sprite*>(above) != nullptr &&
+                              spriteBox.size.width * spriteBox.size.height < 2 * r.box.size.width * r.box.size.height;
+            if (it < at && !icon) {
+                continue;
+            }
             if (!spriteBox.intersectsRect(r.box)) {
                 continue;
             }
@@ -294,9 +308,9 @@ std::vector<FrameFinding> FrameInspector::overlapping() {
                     }
                 }
             }
-            if (samples > 0 && covered * 20 > samples) {
+            if (samples > 0 && covered * 40 > samples) {
                 out.push_back({"covered", describe(r.label), r.label->getString(),
-                               describe(above) + " drawn over " +
+                               describe(above) + (it < at ? " drawn under " : " drawn over ") +
                                    format("%.0f%% of the text", 100.0 * covered / samples)});
             }
         }

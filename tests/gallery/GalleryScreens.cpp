@@ -15,6 +15,7 @@
 #include "services/feedback/FeedbackDialog.h"
 #include "services/feedback/FeedbackHelper.h"
 #include "services/feedback/RateDialog.h"
+#include "services/feedback/RateUsDialog.h"
 #include "services/net/UpdateDialog.h"
 
 #include "bridge/CheatTool.h"
@@ -72,7 +73,9 @@
 #include "tangram/ChallengeMenuDialog.h"
 #include "tangram/TangramBigPuzzle.h"
 #include "tangram/TangramGameScene.h"
+#include "tangram/TangramPuzzleData.h"
 #include "tangram/TangramPuzzleStore.h"
+#include "tangram/TangramShape.h"
 #include "tangram/TangramTutorial.h"
 #include "tetris/TetrisCellSprite.h"
 #include "tetris/TetrisDoneDialog.h"
@@ -224,6 +227,35 @@ Screen classicTutorialStep(const char* name, int step) {
             }};
 }
 
+/// The tangram tutorial with the first `placed` guided pieces dropped on their places, as a player drags them.
+Screen tangramTutorialStep(const char* name, int placed) {
+    return {name, false, [placed](Stage& stage, std::string& why) -> Node* {
+                TangramTutorial* tutorial = tangram<TangramTutorial>(stage);
+                if (tutorial == nullptr) {
+                    why = "the tangram tutorial was not reached";
+                    return nullptr;
+                }
+                for (int i = 0; i < placed; ++i) {
+                    const int guided = tutorial->getGuidedIndex();
+                    if (guided < 0 || guided >= static_cast<int>(tutorial->getShapes().size())) {
+                        why = "the tutorial has fewer steps";
+                        return nullptr;
+                    }
+                    TangramShape* piece = tutorial->getShapes()[static_cast<size_t>(guided)];
+                    const TangramMetrics& m = tutorial->getMetrics();
+                    const IRect bounds = computeBounds(*piece->getShapeData());
+                    const IVec2 cell = piece->getShapeData()->offset + IVec2{bounds.x, bounds.y};
+                    const engine::Vec2 target =
+                        m.origin + engine::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y)) * m.cell +
+                        engine::Vec2(piece->getContentSize().width / 2, piece->getContentSize().height / 2);
+                    // The piece rides above the finger while dragged.
+                    stage.harness.drag({piece->getPosition(), target - engine::Vec2(0, 200)});
+                    stage.settle(1.0f);
+                }
+                return nullptr;
+            }};
+}
+
 std::vector<Screen> makeScreens() {
     using std::string;
     std::vector<Screen> s;
@@ -245,6 +277,8 @@ std::vector<Screen> makeScreens() {
     s.push_back(sceneScreen("tangram_pages", true, pictures));
     s.push_back(sceneScreen("tangram_game", true, tangram<TangramGameScene>));
     s.push_back(sceneScreen("tangram_tutorial", false, tangram<TangramTutorial>));
+    s.push_back(tangramTutorialStep("tangram_tutorial_1", 1));
+    s.push_back(tangramTutorialStep("tangram_tutorial_2", 2));
     s.push_back(classicTutorialStep("classic_tutorial_0", 0));
     s.push_back(classicTutorialStep("classic_tutorial_1", 1));
     s.push_back(classicTutorialStep("classic_tutorial_2", 2));
@@ -284,6 +318,19 @@ std::vector<Screen> makeScreens() {
     s.push_back(dialogScreen<LoginGuideDialog>("login_guide", false, classic, 0.0f));
     s.push_back(dialogScreen<DialogPushNotification>("push_notification", false, classic, 0.0f));
     s.push_back(dialogScreen<MoreGameDialog>("more_games", false, classic, 0.0f));
+    // Nothing in the game opens the framework's rate-us pages and the game has none of its own: drawn with the
+    // framework tests' pages.
+    s.push_back({"rate_us", false, [](Stage& stage, std::string& why) -> Node* {
+                     tessera::RateUsDialogOption option;
+                     option.bgOpacity = 160;
+                     option.filledStarIcon = "rate/img_star.png";
+                     option.greetLayout = TESSERA_SOURCE_DIR "/tests/services/feedback/pages/rate_greet.xml";
+                     option.commentLayout = TESSERA_SOURCE_DIR "/tests/services/feedback/pages/rate_comment.xml";
+                     option.thanksLayout = TESSERA_SOURCE_DIR "/tests/services/feedback/pages/rate_thanks.xml";
+                     return over<tessera::RateUsDialog>(
+                         stage, why, classic, static_cast<tessera::FeedbackHelperBase*>(FeedbackHelper::shared()),
+                         option, 0.0f);
+                 }});
     s.push_back(animationScreen("level_up", 1.0f, [] { (void)LevelUpAnimation::show(); }));
     s.push_back(animationScreen("record_banner", 1.0f, [] { BreakRecordsAnim::show(1500); }));
     s.push_back(animationScreen("coin_flight", 0.4f, [] { CoinAnimation::show(50, true); }));
@@ -454,18 +501,21 @@ std::string languageCode(engine::LanguageType lang) {
     return it != kCodes.end() ? it->second : "xx";
 }
 
-const char* knownFailure(const std::string& screen, const std::string& check, const std::string& shape) {
+const char* knownFailure(const std::string& screen, const engine::testing::FrameFinding& finding,
+                         const std::string& shape) {
     struct Known {
-        const char* screen;
+        const char* screen; // "" for every screen
         const char* check;
-        const char* shape; // "" for every shape
+        const char* node;   // a part of the node's id, "" for any
+        const char* shape;  // "" for every shape
         const char* reason;
     };
     static const Known kKnown[] = {
-        {"", "", "", ""},
+        {"-", "-", "-", "-", "-"},
     };
     for (const Known& k : kKnown) {
-        if (screen == k.screen && check == k.check && (k.shape[0] == '\0' || shape == k.shape)) {
+        if ((k.screen[0] == '\0' || screen == k.screen) && finding.check == k.check &&
+            finding.node.find(k.node) != std::string::npos && (k.shape[0] == '\0' || shape == k.shape)) {
             return k.reason;
         }
     }

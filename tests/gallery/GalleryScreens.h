@@ -46,7 +46,8 @@ struct Screen {
 [[nodiscard]] Shot shoot(engine::testing::Harness& harness, engine::Node* subject = nullptr);
 
 /// Why a check is known to fail on a screen at a shape (reported, not failed), or null.
-[[nodiscard]] const char* knownFailure(const std::string& screen, const std::string& check, const std::string& shape);
+[[nodiscard]] const char* knownFailure(const std::string& screen, const engine::testing::FrameFinding& finding,
+                                       const std::string& shape);
 
 /// The file code of an offered language ("en", "zh-Hant").
 [[nodiscard]] std::string languageCode(engine::LanguageType lang);

@@ -5,6 +5,7 @@
 #include "GalleryScreens.h"
 
 #include "support/JavaSide.h"
+#include "support/KeepFrame.h"
 #include "support/LocalClock.h"
 
 #include "engine/base/Clock.h"
@@ -114,11 +115,16 @@ public:
 
     /// Frames (and the Java side's hand-over) until `done`, for at most 10 s of game time.
     bool waitFor(const std::function<bool()>& done) {
+        int frames = 0;
         for (float t = 0; t < 10.0f; t += engine::testing::Harness::kFrame) {
             if (done()) {
                 return true;
             }
-            engine::testing::runMainThreadUntil(done, 0.05);
+            // The file queue's results arrive at the next frame; a reply from another thread may need a moment.
+            engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+            if (++frames % 30 == 0) {
+                engine::testing::runMainThreadUntil(done, 0.05);
+            }
             m_harness->step();
             testing_jni::JavaSide::runFrame();
         }
@@ -196,14 +202,12 @@ TEST_P(ScreenGallery, LooksFinished) {
     }
     ASSERT_NE(shot.frame, nullptr);
     const std::string tag = std::string(c.screen->name) + "_" + currentShape().name + "_" + c.code;
-    if (const char* dir = std::getenv("TESSERA_RENDER_DIR")) {
-        EXPECT_TRUE(shot.frame->saveToFile(std::string(dir) + "/" + tag + ".png"));
-    }
+    testsupport::keepFrame(shot.frame.get(), tag);
     std::vector<engine::testing::FrameFinding> findings = shot.findings;
     std::ostringstream failures;
     std::ostringstream known;
     for (const engine::testing::FrameFinding& f : findings) {
-        const char* reason = knownFailure(c.screen->name, f.check, currentShape().name);
+        const char* reason = knownFailure(c.screen->name, f, currentShape().name);
         std::ostringstream line;
         line << c.screen->name << " " << currentShape().name << " " << c.code << " [" << f.check << "] " << f.node
              << " \"" << f.text << "\": " << f.detail << "\n";

@@ -147,13 +147,17 @@ TEST_F(FrameChecksTest, LabelsMeetingOrUnderAnOpaquePictureOverlap) {
         const char* name;
         Vec2 second;    // where a second label goes, or none at (0, 0)
         Vec2 lock;      // where the picture goes over the first label, or none at (0, 0)
+        int lockZ;      // below 0: drawn before the label
+        Vec2 button;    // where a nine-slice button goes over it, or none at (0, 0)
         const char* want;
     };
     const Case kCases[] = {
-        {"apart", {100, 40}, {}, ""},
-        {"two labels meeting", {110, 150}, {}, "overlap:first & second;"},
-        {"the picture's clear half over the text", {}, {60, 150}, ""},
-        {"the picture's opaque half over the text", {}, {110, 150}, "covered:first;"},
+        {"apart", {100, 40}, {}, 0, {}, ""},
+        {"two labels meeting", {110, 150}, {}, 0, {}, "overlap:first & second;"},
+        {"the picture's clear half over the text", {}, {60, 150}, 0, {}, ""},
+        {"the picture's opaque half over the text", {}, {110, 150}, 0, {}, "covered:first;"},
+        {"an icon under the text's end", {}, {135, 150}, -1, {}, "covered:first;"},
+        {"a button over the text's end", {}, {}, 0, {150, 150}, "covered:first;"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +176,14 @@ TEST_F(FrameChecksTest, LabelsMeetingOrUnderAnOpaquePictureOverlap) {
                 ASSERT_NE(lock, nullptr);
                 lock->setName("lock");
                 lock->setPosition(c.lock);
-                scene->addChild(lock);
+                scene->addChild(lock, c.lockZ);
+            }
+            if (c.button.x > 0) {
+                Scale9Sprite* button = Scale9Sprite::create(halfOpaque, Rect(0, 10, 10, 20));
+                ASSERT_NE(button, nullptr);
+                button->setContentSize({80, 40});
+                button->setPosition(c.button);
+                scene->addChild(button);
             }
         });
         EXPECT_EQ(checks(frame.overlapping()), c.want);
