@@ -132,8 +132,11 @@ void DoneDialog::makeContent() {
         });
     }
     if (recordType == HighScore::kAllTime) {
-        if (auto* next = tessera::findChildById<engine::Node>(content, "label_next")) {
-            next->setVisible(false);
+        // Nothing is left to beat: the whole row goes, the number with its caption.
+        for (const char* id : {"label_next", "next_score"}) {
+            if (auto* part = tessera::findChildById<engine::Node>(content, id)) {
+                part->setVisible(false);
+            }
         }
     }
     Stats::onEvent("Recommend_result_show");
