@@ -193,15 +193,22 @@ std::vector<FrameFinding> FrameInspector::clipped() {
                            "drawn box " + boxText(r.box) + " leaves the visible area " + boxText(m_visible)});
             continue;
         }
-        // The nearest picture or widget that holds the label must hold all of it.
+        // The nearest panel, or picture or widget the label sits on, must hold all of it. A picture or widget
+        // that only carries the label beside it (an amount under an icon, a caption below a button) does not.
+        const Vec2 centre(r.box.getMidX(), r.box.getMidY());
         for (Node* n = r.label->getParent(); n != nullptr && n != m_root; n = n->getParent()) {
-            const bool holder = dynamic_cast<Sprite*>(n) != nullptr || dynamic_cast<Scale9Sprite*>(n) != nullptr ||
-                                (dynamic_cast<ui::Widget*>(n) != nullptr && dynamic_cast<ui::ScrollView*>(n) == nullptr);
             const Size size = n->getContentSize();
-            if (!holder || size.width <= 0 || size.height <= 0) {
+            if (size.width <= 0 || size.height <= 0) {
                 continue;
             }
             const Rect box = worldBox(n);
+            const bool panel = dynamic_cast<Scale9Sprite*>(n) != nullptr;
+            const bool under = (dynamic_cast<Sprite*>(n) != nullptr ||
+                                (dynamic_cast<ui::Widget*>(n) != nullptr && dynamic_cast<ui::ScrollView*>(n) == nullptr)) &&
+                               box.containsPoint(centre);
+            if (!panel && !under) {
+                continue;
+            }
             if (!within(r.box, box)) {
                 out.push_back({"clipped", describe(r.label), r.label->getString(),
                                "drawn box " + boxText(r.box) + " leaves " + describe(n) + " " + boxText(box)});

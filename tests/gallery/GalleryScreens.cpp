@@ -401,10 +401,10 @@ bool under(const Node* node, const Node* maybeParent) {
 }
 
 /// The HUD against a board: nothing of it over the board's cells, no cell outside the board's frame.
-void checkBoard(Node* scene, Node* frame, Node* cellContainer, const std::vector<Node*>& cells,
+void checkBoard(Node* content, Node* frame, Node* cellContainer, const std::vector<Node*>& cells,
                 const std::vector<Node*>& outOfHud, std::vector<engine::testing::FrameFinding>& out) {
     using engine::testing::FrameInspector;
-    if (frame == nullptr || cellContainer == nullptr || cells.empty()) {
+    if (content == nullptr || frame == nullptr || cellContainer == nullptr || cells.empty()) {
         out.push_back({"board", "(scene)", "", "the board frame or its cells were not found"});
         return;
     }
@@ -414,7 +414,8 @@ void checkBoard(Node* scene, Node* frame, Node* cellContainer, const std::vector
     }
     std::vector<Node*> hud;
     std::vector<Node*> order;
-    engine::collectInDrawOrder(scene, order);
+    // The layout's nodes: what animations add on top of the scene flies over the board by design.
+    engine::collectInDrawOrder(content, order);
     for (Node* node : order) {
         const bool readable = dynamic_cast<engine::Label*>(node) != nullptr ||
                               dynamic_cast<engine::ui::Widget*>(node) != nullptr;
@@ -474,7 +475,7 @@ Shot shoot(engine::testing::Harness& harness, Node* subject) {
     }
     if (auto* game = dynamic_cast<GameScene*>(scene)) {
         std::vector<Node*> cells(game->cells.begin(), game->cells.end());
-        checkBoard(scene, tessera::findChildById<Node>(scene, "frame"), game->cellContainer, cells,
+        checkBoard(game->content, tessera::findChildById<Node>(scene, "frame"), game->cellContainer, cells,
                    std::vector<Node*>{game->drawer}, shot.findings);
     } else if (auto* falling = dynamic_cast<TetrisScene*>(scene)) {
         std::vector<Node*> cells;
@@ -485,7 +486,8 @@ Shot shoot(engine::testing::Harness& harness, Node* subject) {
                 }
             }
         }
-        checkBoard(scene, tessera::findChildById<Node>(scene, "board_bg"), falling->getCellContainer(), cells,
+        checkBoard(tessera::findChildById<Node>(scene, "content"), tessera::findChildById<Node>(scene, "board_bg"),
+                   falling->getCellContainer(), cells,
                    std::vector<Node*>{falling->getDrawer(), falling->getFallingShape()}, shot.findings);
     }
     return shot;

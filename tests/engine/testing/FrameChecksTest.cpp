@@ -140,6 +140,29 @@ TEST_F(FrameChecksTest, ALabelLeavingTheScreenOrItsButtonIsClipped) {
     }
 }
 
+TEST_F(FrameChecksTest, AnAmountBesideItsIconIsNotClippedByIt) {
+    const std::string coin = picture("coin.png", 40, 40, [](int, int) { return true; });
+    struct Case {
+        const char* name;
+        Vec2 at; // the amount's place in the icon
+        bool clipped;
+    };
+    const Case kCases[] = {{"below the icon", {20, -20}, false}, {"over the icon, wider than it", {20, 20}, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FrameInspector& frame = draw([&](Scene* scene) {
+            Sprite* icon = Sprite::create(coin);
+            ASSERT_NE(icon, nullptr);
+            icon->setPosition(100, 100);
+            Label* amount = label("+1000", c.at);
+            amount->setName("amount");
+            icon->addChild(amount);
+            scene->addChild(icon);
+        });
+        EXPECT_EQ(checks(frame.clipped()), c.clipped ? "clipped:amount;" : "");
+    }
+}
+
 TEST_F(FrameChecksTest, LabelsMeetingOrUnderAnOpaquePictureOverlap) {
     // A 40 x 40 picture whose left half alone is opaque.
     const std::string halfOpaque = picture("half.png", 40, 40, [](int x, int) { return x < 20; });
