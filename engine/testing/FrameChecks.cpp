@@ -290,8 +290,9 @@ std::vector<FrameFinding> FrameInspector::overlapping() {
         for (auto it = m_drawOrder.begin(); it != m_drawOrder.end(); ++it) {
             Node* above = *it;
             const bool picture = dynamic_cast<Sprite*>(above) != nullptr || dynamic_cast<Scale9Sprite*>(above) != nullptr;
+            // A glint sweeping past or rays turning behind a title move on: one frame cannot call them a fault.
             if (it == at || !picture || isAncestor(above, r.label) || !isShown(above) ||
-                above->getDisplayedOpacity() < 128) {
+                above->getDisplayedOpacity() < 128 || above->getNumberOfRunningActions() > 0) {
                 continue;
             }
             const Rect spriteBox = worldBox(above);

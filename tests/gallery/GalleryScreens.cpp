@@ -256,6 +256,9 @@ Screen tangramTutorialStep(const char* name, int placed) {
             }};
 }
 
+// Every scene and dialog class of the game's folders is here. Not here: the loading overlays (shell's
+// LoadingLayer, bridge's LoadingAdLayer), which are neither, and the classic tutorial's step 3, which only
+// hands over to a new game after a second.
 std::vector<Screen> makeScreens() {
     using std::string;
     std::vector<Screen> s;
@@ -279,12 +282,15 @@ std::vector<Screen> makeScreens() {
     s.push_back(sceneScreen("tangram_tutorial", false, tangram<TangramTutorial>));
     s.push_back(tangramTutorialStep("tangram_tutorial_1", 1));
     s.push_back(tangramTutorialStep("tangram_tutorial_2", 2));
+    s.push_back(tangramTutorialStep("tangram_tutorial_3", 3));
+    s.push_back(tangramTutorialStep("tangram_tutorial_4", 4));
     s.push_back(classicTutorialStep("classic_tutorial_0", 0));
     s.push_back(classicTutorialStep("classic_tutorial_1", 1));
     s.push_back(classicTutorialStep("classic_tutorial_2", 2));
 
     // The classic game's dialogs and animations.
     s.push_back(dialogScreen<DoneDialog>("game_over", true, classic, 120));
+    s.push_back(dialogScreen<DoneDialog>("game_over_record", false, classic, 99999));
     s.push_back(dialogScreen<RecordsDialog>("records", true, classic, 0.0f));
     s.push_back(dialogScreen<ShopDialog>("shop", true, classic, 0.0f));
     s.push_back(dialogScreen<DailyTaskDialog>("daily_tasks", true, classic));

@@ -1,6 +1,7 @@
 // Each frame check on the smallest screen that shows its fault, next to the same screen without it.
 #include "engine/testing/FrameChecks.h"
 
+#include "engine/action/ActionInterval.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -172,15 +173,17 @@ TEST_F(FrameChecksTest, LabelsMeetingOrUnderAnOpaquePictureOverlap) {
         Vec2 lock;      // where the picture goes over the first label, or none at (0, 0)
         int lockZ;      // below 0: drawn before the label
         Vec2 button;    // where a nine-slice button goes over it, or none at (0, 0)
+        bool sweeping;  // the picture moves on (a glint passing)
         const char* want;
     };
     const Case kCases[] = {
-        {"apart", {100, 40}, {}, 0, {}, ""},
-        {"two labels meeting", {110, 150}, {}, 0, {}, "overlap:first & second;"},
-        {"the picture's clear half over the text", {}, {60, 150}, 0, {}, ""},
-        {"the picture's opaque half over the text", {}, {110, 150}, 0, {}, "covered:first;"},
-        {"an icon under the text's end", {}, {135, 150}, -1, {}, "covered:first;"},
-        {"a button over the text's end", {}, {}, 0, {150, 150}, "covered:first;"},
+        {"apart", {100, 40}, {}, 0, {}, false, ""},
+        {"two labels meeting", {110, 150}, {}, 0, {}, false, "overlap:first & second;"},
+        {"the picture's clear half over the text", {}, {60, 150}, 0, {}, false, ""},
+        {"the picture's opaque half over the text", {}, {110, 150}, 0, {}, false, "covered:first;"},
+        {"a glint sweeping over the text", {}, {110, 150}, 0, {}, true, ""},
+        {"an icon under the text's end", {}, {135, 150}, -1, {}, false, "covered:first;"},
+        {"a button over the text's end", {}, {}, 0, {150, 150}, false, "covered:first;"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +203,9 @@ TEST_F(FrameChecksTest, LabelsMeetingOrUnderAnOpaquePictureOverlap) {
                 lock->setName("lock");
                 lock->setPosition(c.lock);
                 scene->addChild(lock, c.lockZ);
+                if (c.sweeping) {
+                    lock->runAction(RepeatForever::create(MoveBy::create(1, {10, 0})));
+                }
             }
             if (c.button.x > 0) {
                 Scale9Sprite* button = Scale9Sprite::create(halfOpaque, Rect(0, 10, 10, 20));
