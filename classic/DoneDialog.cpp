@@ -168,7 +168,8 @@ void DoneDialog::onEnterAnimationFinished() {
     if (engine::Sprite* light = engine::Sprite::createWithFrameOrFile("done/done_light_boom.png")) {
         light->setName("light");
         light->setPosition(tessera::getCenter(content) + engine::Vec2(0, 180));
-        content->addChild(light);
+        // Behind the texts and the banner: its rays over them made them hard to read.
+        content->addChild(light, -2);
     }
     for (const auto& [id, animation] :
          {std::pair{"spine_plant", "done_plant_start"}, std::pair{"spine_banner", "done_ribbon_start"}}) {

@@ -51,6 +51,8 @@ int recordOf(const std::vector<HighScore>& records, HighScore::TYPE type) {
 }
 
 /// Every node found scaled by max / widest when the widest is at least max; returns the widest content width.
+constexpr float kScoreRightMargin = 24;
+
 float fitToWidth(const std::vector<engine::Node*>& nodes, float max) {
     float widest = 0;
     for (const engine::Node* node : nodes) {
@@ -99,13 +101,13 @@ void RecordsDialog::makeContent() {
         }
     }
     (void)fitToWidth(labels, kLabelMaxWidth);
-    const float widestScore = fitToWidth(scores, kScoreMaxWidth);
+    (void)fitToWidth(scores, kScoreMaxWidth);
+    // All five numbers end on one column, as far in from the right as the captions start from the left.
+    if (auto* best = tessera::findChildById<engine::Node>(content, "score_best")) {
+        scores.push_back(best);
+    }
     for (engine::Node* score : scores) {
         score->setAnchorPoint({1.0f, 0.5f});
-        tessera::Align(score).right(92 - widestScore / 2);
-    }
-    if (auto* best = tessera::findChildById<engine::Node>(content, "score_best")) {
-        best->setAnchorPoint({1.0f, 0.5f});
-        tessera::Align(best).right(68 - best->getContentSize().width * best->getScaleX() / 2);
+        tessera::Align(score).right(kScoreRightMargin);
     }
 }

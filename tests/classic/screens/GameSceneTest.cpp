@@ -108,14 +108,16 @@ TEST_F(GameSceneTest, LayoutHoldsEveryNodeTheCodeLooksUpWithItsKind) {
     EXPECT_NE(node<engine::Scale9Sprite>(game, "ad_bottom"), nullptr);
     EXPECT_EQ(node(game, "cell_container")->getParent(), content);
 
-    // The board frame: 700 x 700, centred, its top 488 above the visible centre.
+    // The board frame is centred on the cells (700 x 700, their top 488 above the visible centre) with its rim
+    // around them, so that no outer cell lies on the rim.
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     auto* frame = node(game, "frame");
     const engine::Rect box = frame->getBoundingBox();
-    EXPECT_NEAR(box.size.width, 700, 0.5);
-    EXPECT_NEAR(box.size.height, 700, 0.5);
-    EXPECT_NEAR(box.getMinX(), (visible.width - 700) / 2, 0.5);
-    EXPECT_NEAR(box.getMaxY(), visible.height / 2 + 488, 0.5);
+    const engine::Rect cellsArea((visible.width - 700) / 2, visible.height / 2 + 488 - 700, 700, 700);
+    EXPECT_NEAR(box.getMidX(), cellsArea.getMidX(), 0.5);
+    EXPECT_NEAR(box.getMidY(), cellsArea.getMidY(), 0.5);
+    EXPECT_GE(box.size.width, cellsArea.size.width + 16);
+    EXPECT_GE(box.size.height, cellsArea.size.height + 16);
 
     // The holder frame covers the tray's holder place.
     const engine::Vec2 holder = game->drawer->getShapeWorldPosition(Drawer::kHolderSlot);

@@ -112,9 +112,9 @@ TEST_F(TangramTutorialTest, TheTipTheFingerAndTheOutlineGuideTheFirstPiece) {
     EXPECT_EQ(tips->getString(), tessera::L_STR("TUTORIAL_TIPS"));
     EXPECT_NE(tips->getString(), "TUTORIAL_TIPS");
     EXPECT_FLOAT_EQ(tips->getFontSize(), 48);
-    EXPECT_EQ(tips->getTextColor(), engine::Color4B(84, 42, 11, 255));
+    EXPECT_EQ(tips->getTextColor(), engine::Color4B(255, 236, 200, 255));
     EXPECT_TRUE(tips->isShadowEnabled());
-    EXPECT_EQ(tips->getShadowColor(), engine::Color4B(255, 181, 108, 255));
+    EXPECT_EQ(tips->getShadowColor(), engine::Color4B(40, 20, 5, 255));
     EXPECT_EQ(tips->getShadowOffset(), engine::Size(0, -2));
     EXPECT_FLOAT_EQ(tips->getDimensions().width, 620);
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
