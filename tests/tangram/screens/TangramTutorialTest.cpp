@@ -1,6 +1,7 @@
 // The guided first tangram game: its tip, finger and outlines, the one piece it lets move, its finish into the
 // picture pages and every way out of it, with the skin and the scene stack as they were.
 #include "tangram/TangramTutorial.h"
+#include "support/KeepFrame.h"
 
 #include "TangramScreenFixture.h"
 
@@ -361,9 +362,7 @@ TEST_F(TangramTutorialRenderTest, HalfWay) {
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_GT(frame->getWidth(), 0);
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/tangram_tutorial.png"));
-    }
+    testsupport::keepFrame(frame, "tangram_tutorial");
 }
 
 } // namespace
