@@ -132,8 +132,11 @@ void DoneDialog::makeContent() {
         });
     }
     if (recordType == HighScore::kAllTime) {
-        if (auto* next = tessera::findChildById<engine::Node>(content, "label_next")) {
-            next->setVisible(false);
+        // Nothing is left to beat: the whole row goes, the number with its caption.
+        for (const char* id : {"label_next", "next_score"}) {
+            if (auto* part = tessera::findChildById<engine::Node>(content, id)) {
+                part->setVisible(false);
+            }
         }
     }
     Stats::onEvent("Recommend_result_show");
@@ -165,7 +168,8 @@ void DoneDialog::onEnterAnimationFinished() {
     if (engine::Sprite* light = engine::Sprite::createWithFrameOrFile("done/done_light_boom.png")) {
         light->setName("light");
         light->setPosition(tessera::getCenter(content) + engine::Vec2(0, 180));
-        content->addChild(light);
+        // Behind the texts and the banner: its rays over them made them hard to read.
+        content->addChild(light, -2);
     }
     for (const auto& [id, animation] :
          {std::pair{"spine_plant", "done_plant_start"}, std::pair{"spine_banner", "done_ribbon_start"}}) {

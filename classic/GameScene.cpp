@@ -372,6 +372,8 @@ void GameScene::initContent() {
     if (auto* adBottom = tessera::findChildById<engine::Node>(this, "ad_bottom")) {
         const engine::Size visible = engine::Director::shared()->getVisibleSize();
         adBottom->setContentSize({visible.width, computeBottomInset() + 30});
+        // It backs a bottom banner; with none it would be a bare strip.
+        adBottom->setVisible(!isBannerOnTop() && getBannerAdHeight() > 0);
     }
     refreshRedDot();
     tessera::enableCascadeOpacityRecursively(content);
@@ -443,6 +445,12 @@ void GameScene::refreshRotateButton() {
         tessera::setFontSize(rotateCountLabel, count < 10 ? 30.0f : 22.0f);
     }
     showPicture(badge, "game/btn_label_number.png");
+    if (rotateCountLabel != nullptr && badge != nullptr && rotateCountLabel->getParent() == badge->getParent()) {
+        // Centred on its badge at either font size.
+        const engine::Rect box = badge->getBoundingBox();
+        rotateCountLabel->setAnchorPoint({0.5f, 0.5f});
+        rotateCountLabel->setPosition(box.getMidX(), box.getMidY());
+    }
 }
 
 void GameScene::refreshRedDot() {

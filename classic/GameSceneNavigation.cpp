@@ -183,6 +183,16 @@ void GameScene::showNoviceAnimation() {
             {"finish",
              [this] {
                  removeChildByName(kEnterTouches);
+                 // The slide's props go: the shadows would stay as a strip above the board, and the unscaled
+                 // board picture would draw wider than the frame.
+                 if (auto* frames = tessera::findChildById<engine::Node>(content, "frame_container")) {
+                     for (const char* name : {"frame_shadow_b", "frame_shadow_c"}) {
+                         frames->removeChildByName(name);
+                     }
+                     if (auto* sliding = tessera::findChildById<engine::Node>(frames, "frame_board")) {
+                         sliding->getParent()->removeFromParentAndCleanup(true);
+                     }
+                 }
                  if (cellContainer != nullptr && content != nullptr) {
                      tessera::resetParent(cellContainer, content);
                      cellContainer->setScale(1);

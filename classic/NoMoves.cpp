@@ -31,7 +31,8 @@ void NoMoves::makeContent() {
         const engine::Vec2 origin = director->getVisibleOrigin();
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
         label->setMaxLineWidth(visible.width * kWidthShare);
-        label->enableOutline(engine::Color4B(0, 0, 0, 128), 4);
+        // An opaque outline: half-transparent black vanished over the pale frozen cells.
+        label->enableOutline(engine::Color4B(60, 30, 10, 255), 5);
         label->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2 + kAboveCentre);
         label->setOpacity(0);
     }

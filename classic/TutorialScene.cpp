@@ -6,9 +6,12 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 
 #include "framework/anim/AnimUtils.h"
+#include "framework/anim/Labels.h"
 #include "framework/i18n/Localization.h"
 #include "framework/layout/Align.h"
 #include "framework/scene/NodeTemplates.h"
@@ -30,6 +33,7 @@
 namespace {
 
 constexpr int kOverlayZOrder = 30;
+constexpr const char* kTipName = "tutorial_tip";
 constexpr int kMiddleSlot = 1;
 constexpr const char* kCleanCellsTimer = "cleanCells";
 constexpr const char* kShowCellsTimer = "showCells";
@@ -109,7 +113,8 @@ bool TutorialScene::init() {
         m_skipButton->setCallBack([this] { onSkip(); });
     }
 
-    for (const char* id : {"top_container", "piggy_bank", "bg_rotate_count", "more_game"}) {
+    // The rotate count goes with its badge: turning is free here.
+    for (const char* id : {"top_container", "piggy_bank", "bg_rotate_count", "rotate_count", "more_game"}) {
         if (auto* hidden = tessera::findChildById<engine::Node>(this, id)) {
             hidden->setVisible(false);
         }
@@ -306,6 +311,7 @@ void TutorialScene::showStep(int step) {
     if (step > 0) {
         hideHint();
         hideFinger();
+        removeChildByName(kTipName);
     }
     if (step == kLastStep) {
         setRotateLook(false);
@@ -332,6 +338,18 @@ void TutorialScene::showGuide() {
         engine::RefPtr<Shape> turned(tessera::create<Shape>(std::string("100-100-111"), metrics.cellSize));
         showHint(turned.get(), 4, 4);
         showFinger(rotateButtonPoint(), 0.2f);
+        // The finger alone does not say that the piece must be turned: the step says it, between board and tray.
+        if (getChildByName(kTipName) == nullptr) {
+            const engine::Color4B brown(90, 50, 18, 255);
+            if (engine::Label* tip = tessera::makeBoldLabel(this, tessera::L_STR("TUTORIAL_ROTATE"), 32, brown)) {
+                tip->setName(kTipName);
+                tip->setLocalZOrder(kOverlayZOrder);
+                tip->setAlignment(engine::TextHAlignment::Center);
+                tip->setDimensions(600, 0);
+                tip->setPosition(engine::Director::shared()->getVisibleSize().width / 2,
+                                 static_cast<float>(metrics.boardTop - 10 * metrics.cellSize) - 70);
+            }
+        }
         return;
     }
     if (m_step < 0 || m_step > 1 || drawer == nullptr) {

@@ -42,7 +42,12 @@ bool CoinHud::init() {
     makeContent();
     setFontSize(kFontSize);
     setCoin(CoinManager::shared()->getCount(kCoins));
-    if (const Skin* skin = SkinManager::shared()->getActiveSkin()) {
+    if (onPill) {
+        setTextColor(engine::Color4B::white());
+        enableShadow(engine::Color4B(0, 0, 0, 128), engine::Size(0, -2));
+        setClickTextColor(engine::Color4B(216, 216, 216, 255));
+    } else if (const Skin* skin = SkinManager::shared()->getActiveSkin()) {
+        // The skin's colour is the one that reads on its own background.
         setTextColor(skin->getColor4B("hudTextColor"));
         enableShadow(skin->getColor4B("hudTextShadowColor"), engine::Size(0, -2));
         setClickTextColor(skin->getColor4B("hudTextClickColor"));
@@ -64,6 +69,7 @@ void CoinHud::makeVariant(const std::string& iconFrame, const std::string& backg
     setIcon(iconFrame, "");
     if (!backgroundFrame.empty()) {
         setBackground(backgroundFrame, engine::Rect());
+        onPill = true;
     }
     setIconOffset({0, 2});
     setLabelOffset({0, 2});

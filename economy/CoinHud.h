@@ -57,6 +57,8 @@ protected:
                      float maxWidth);
 
     float maxLabelWidth = 0;
+    /// Drawn on its own dark pill rather than on the scene's background.
+    bool onPill = false;
 
 private:
     void onClick();

@@ -12,12 +12,13 @@
 
 namespace {
 
-constexpr float kTextsAndButtonsGap = 459;
+// The buttons stand 24 points higher in a frame 24 points taller, so that Cancel keeps clear of the rim.
+constexpr float kTextsAndButtonsGap = 483;
 constexpr float kIconAboveTop = 68;
 constexpr float kTitleBelowTop = 140;
 constexpr float kTitleToContent = 48;
-constexpr float kYesHeight = 223;
-constexpr float kCancelHeight = 72;
+constexpr float kYesHeight = 247;
+constexpr float kCancelHeight = 96;
 
 float scaledHeight(const engine::Node* node) {
     return node != nullptr ? node->getContentSize().height * node->getScaleY() : 0.0f;

@@ -229,7 +229,16 @@ void SettingsScene::removeIdfaItemIfNeeded() {
 void SettingsScene::refreshRedDot() {
     auto* theme = tessera::findChildById<engine::Node>(this, "btn_theme");
     if (SkinManager::shared()->hasUnviewedSkins()) {
-        addRedDotToNode(theme, engine::Vec2(120, 24), engine::Vec2(0, 0.5f));
+        // The badge follows the label's end, so a long translation never runs under it.
+        float badgeX = 120;
+        if (theme != nullptr) {
+            for (engine::Node* child : theme->getChildren()) {
+                if (auto* label = dynamic_cast<engine::Label*>(child)) {
+                    badgeX = label->getPositionX() + label->getContentSize().width * label->getScaleX() + 16;
+                }
+            }
+        }
+        addRedDotToNode(theme, engine::Vec2(badgeX, 24), engine::Vec2(0, 0.5f));
     } else {
         removeRedDotFromNode(theme);
     }

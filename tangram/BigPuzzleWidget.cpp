@@ -22,6 +22,8 @@
 #include "tangram/TangramImage.h"
 #include "tangram/TangramPuzzleData.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kBlockFrame = "block/list_white.png";
@@ -227,17 +229,25 @@ void BigPuzzleWidget::drawFrame() {
         engine::Vec2 position;
         int z;
     };
+    // The sides lie just outside the picture, so no column or row is hidden under them; the top and the bottom
+    // span both sides, so the corners meet.
     const Piece pieces[] = {
-        {"big_lv/frame_left.png", {1, 0.5f}, {c.x - half + 11, c.y - 10}, 1002},
-        {"big_lv/frame_right.png", {0, 0.5f}, {c.x + half - 11, c.y - 10}, 1002},
-        {"big_lv/frame_top.png", {0.5f, 0}, {c.x + 22, c.y + half - 12}, 1001},
-        {"big_lv/frame_bottom.png", {0.5f, 1}, {c.x + 22, c.y - half + 9}, 1001},
+        {"big_lv/frame_left.png", {1, 0.5f}, {c.x - half, c.y}, 1002},
+        {"big_lv/frame_right.png", {0, 0.5f}, {c.x + half, c.y}, 1002},
+        {"big_lv/frame_top.png", {0.5f, 0}, {c.x, c.y + half}, 1001},
+        {"big_lv/frame_bottom.png", {0.5f, 1}, {c.x, c.y - half}, 1001},
     };
+    float sideWidth = 0;
     for (const Piece& piece : pieces) {
         if (engine::Sprite* sprite = frameSprite(piece.name)) {
             sprite->setAnchorPoint(piece.anchor);
             sprite->setPosition(piece.position);
             m_container->addChild(sprite, piece.z);
+            if (piece.z == 1002) {
+                sideWidth = std::max(sideWidth, sprite->getContentSize().width);
+            } else if (sprite->getContentSize().width > 0) {
+                sprite->setScaleX((kBigPicSize.width + 2 * sideWidth) / sprite->getContentSize().width);
+            }
         }
     }
 }

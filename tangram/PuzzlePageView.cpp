@@ -5,12 +5,19 @@
 
 #include "tangram/BigPuzzleWidget.h"
 
+#include <algorithm>
+
 bool PuzzlePageView::init() {
     if (!tessera::GoodPageView::init()) {
         return false;
     }
     const float width = engine::Director::shared()->getVisibleSize().width;
     setItemsMargin(width > 750 ? (width - 750) * 0.25f : 0);
+    // Room before the first page and after the last, so that every page, not only the middle ones, can be
+    // scrolled to the screen's centre.
+    const float side = std::max(0.0f, (width - kBigPicFrameSize) / 2);
+    setLeftPadding(side);
+    setRightPadding(side);
     return true;
 }
 

@@ -127,7 +127,15 @@ bool TangramGameScene::isTutorial() const {
 
 void TangramGameScene::setupMenu() {
     if (auto* back = tessera::findChildById<tessera::FlatButton>(this, "btn_back")) {
-        back->setText(m_puzzle->getTitle(), 0);
+        const std::string title = m_puzzle->getTitle();
+        back->setText(title.empty() ? std::string(" ") : title, 0);
+        if (title.empty()) {
+            // A puzzle outside any picture has no name: the button still shows what it does.
+            back->setIcon("rank/btn_arrow.png", "");
+            if (engine::Sprite* arrow = back->getIcon()) {
+                arrow->setRotation(-90);
+            }
+        }
         back->setCallBack([this] {
             if (m_gameOver) {
                 return;
@@ -161,6 +169,10 @@ void TangramGameScene::setupMenu() {
     }
     if (auto* hint = tessera::findChildById<tessera::FlatButton>(this, "btn_hint")) {
         hint->setCallBack([this] { onHintClicked(); });
+    }
+    if (auto* counter = tessera::findChildById<tessera::FlatButton>(this, "coinHud")) {
+        // The skin's counter colour is made for its own light background, not for this dark one.
+        counter->setTextColor(engine::Color4B::white());
     }
     if (auto* coins = tessera::findChildById<tessera::FlatButton>(this, "btn_addcoin")) {
         coins->setCallBack([] { AdManager::shared()->show(14); });
@@ -654,7 +666,9 @@ void TangramGameScene::showGameOver() {
     const TangramImage* image = m_puzzle->getImage();
     const float ratio = BigPuzzleWidget::getBlockWidth(image) / m_metrics.cell;
     // A puzzle outside any picture has nowhere to fly: the figure stays where it is, at its size.
-    const engine::Vec2 destPos = ratio > 0 ? BigPuzzleWidget::getDestPosition(m_puzzle.get()) +
+    // The place is in page coordinates; the current page stands centred on the screen.
+    const engine::Vec2 pageLeft((engine::Director::shared()->getVisibleSize().width - kBigPicFrameSize) / 2, 0);
+    const engine::Vec2 destPos = ratio > 0 ? pageLeft + BigPuzzleWidget::getDestPosition(m_puzzle.get()) +
                                                  engine::Vec2(board.width / 2 * ratio, board.height / 2 * ratio)
                                            : result->getPosition();
     const float destScale = ratio > 0 ? ratio : 1.0f;

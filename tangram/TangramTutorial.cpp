@@ -118,13 +118,14 @@ void TangramTutorial::showTips(bool visible) {
     if (m_tips == nullptr) {
         auto* content = tessera::findChildById<engine::Node>(this, "content");
         m_tips = tessera::makeLabel(content != nullptr ? content : this, tessera::L_STR("TUTORIAL_TIPS"), 48,
-                                    engine::Color4B(84, 42, 11, 255));
+                                    engine::Color4B(255, 236, 200, 255));
         if (m_tips == nullptr) {
             engine::logAt(engine::LogLevel::Error, "tangram tutorial: the tip label was not made");
             return;
         }
         m_tips->setName("tutorial_tips");
-        m_tips->enableShadow(engine::Color4B(255, 181, 108, 255), engine::Size(0, -2), 0);
+        // Light on the scene's dark background, its shadow darker still.
+        m_tips->enableShadow(engine::Color4B(40, 20, 5, 255), engine::Size(0, -2), 0);
         m_tips->setDimensions(620, 0);
         m_tips->setAlignment(engine::TextHAlignment::Center);
         m_tips->setAnchorPoint({0.5f, 0.5f});

@@ -1,10 +1,11 @@
 #include "tangram/detail/VisibleSize.h"
 
+#include "engine/scene/Director.h"
+
 namespace tangram_detail {
 
-// The engine has no director yet: until it does, the view is the design resolution's portrait frame.
 engine::Size visibleSize() {
-    return {750.f, 1334.f};
+    return engine::Director::shared()->getVisibleSize();
 }
 
 } // namespace tangram_detail

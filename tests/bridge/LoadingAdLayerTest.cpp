@@ -1,4 +1,5 @@
 #include "bridge/LoadingAdLayer.h"
+#include "support/KeepFrame.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
@@ -202,7 +203,7 @@ TEST_F(LoadingAdLayerTest, AnAnswerOrASceneChangeStopsTheTimeout) {
 }
 
 // The render a developer looks at: a coloured scene under the dim layer with the loader in the middle.
-// TESSERA_RENDER_OUT names a folder to write the frame to.
+// TESSERA_RENDER_DIR names a folder to keep the frame in.
 TEST(LoadingAdLayerRenderTest, DimsTheSceneAndDrawsTheLoader) {
     engine::testing::Harness harness({375, 667}, engine::testing::Harness::Backend::OffscreenGL);
     if (harness.renderer() == nullptr) {
@@ -229,9 +230,7 @@ TEST(LoadingAdLayerRenderTest, DimsTheSceneAndDrawsTheLoader) {
         }
     }
     EXPECT_TRUE(loaderDrawn) << "nothing drawn in the middle";
-    if (const char* out = std::getenv("TESSERA_RENDER_OUT")) {
-        EXPECT_TRUE(harness.captureFrame()->saveToFile(std::string(out) + "/loading_ad_layer.png"));
-    }
+    testsupport::keepFrame(harness.captureFrame(), "loading_ad_layer");
     engine::FileUtils::shared().setSearchPaths(saved);
 }
 

@@ -1,3 +1,5 @@
+#include "support/KeepFrame.h"
+
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -22,7 +24,7 @@
 namespace {
 
 // Cells of the default skin in every state and decor over a tray of three pieces and a held one. The developer
-// looks at the frame (TESSERA_RENDER_OUT names a file to write it to); the test checks that the filled cells
+// looks at the frame (kept as classic_cells.png in TESSERA_RENDER_DIR); the test checks that the filled cells
 // draw and the empty one does not.
 TEST(ClassicRenderTest, CellsInEveryStateAndATray) {
     engine::testing::Harness harness({750, 700}, engine::testing::Harness::Backend::OffscreenGL);
@@ -71,9 +73,7 @@ TEST(ClassicRenderTest, CellsInEveryStateAndATray) {
 
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("TESSERA_RENDER_OUT")) {
-        EXPECT_TRUE(frame->saveToFile(out));
-    }
+    testsupport::keepFrame(frame, "classic_cells");
     const engine::Image::Rgba empty = harness.pixelAt({60, 600});
     const engine::Image::Rgba filled = harness.pixelAt({150, 600});
     EXPECT_LT(std::abs(empty.r - 26) + std::abs(empty.b - 51), 10); // the background shows through

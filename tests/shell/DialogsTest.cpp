@@ -135,7 +135,7 @@ TEST_F(DialogsTest, APageGrowsWithItsTextsAndKeepsItsButtonsInPlace) {
     const float body = height("label_content", content);
     const float h = content->getContentSize().height;
     EXPECT_GT(h, shortHeight);
-    EXPECT_FLOAT_EQ(h, title + 459 + body + height("btn_yes", content));
+    EXPECT_FLOAT_EQ(h, title + 483 + body + height("btn_yes", content));
     EXPECT_EQ(content->getContentSize().width, 620) << "the width stays the layout's";
 
     const auto top = [](const engine::Node* node) {
@@ -144,8 +144,10 @@ TEST_F(DialogsTest, APageGrowsWithItsTextsAndKeepsItsButtonsInPlace) {
     EXPECT_FLOAT_EQ(top(tessera::findChildById<engine::Node>(content, "icon_warning")), h + 68);
     EXPECT_FLOAT_EQ(top(tessera::findChildById<engine::Node>(content, "label_title")), h - 140);
     EXPECT_FLOAT_EQ(top(text), h - (title + 48 + 140));
-    EXPECT_EQ(tessera::findChildById<engine::Node>(content, "btn_yes")->getPosition(), Vec2(310, 223));
-    EXPECT_EQ(tessera::findChildById<engine::Node>(content, "btn_cancel")->getPosition(), Vec2(310, 72));
+    EXPECT_EQ(tessera::findChildById<engine::Node>(content, "btn_yes")->getPosition(), Vec2(310, 247));
+    const auto* cancel = tessera::findChildById<engine::Node>(content, "btn_cancel");
+    EXPECT_EQ(cancel->getPosition(), Vec2(310, 96));
+    EXPECT_GE(cancel->getPosition().y - cancel->getContentSize().height / 2, 40) << "Cancel keeps clear of the rim";
     const float textBottom = top(text) - body;
     const auto* yes = tessera::findChildById<engine::Node>(content, "btn_yes");
     EXPECT_GT(textBottom, yes->getPosition().y + yes->getContentSize().height / 2) << "no overlap with the buttons";

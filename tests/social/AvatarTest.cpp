@@ -1,4 +1,5 @@
 #include "social/Avatar.h"
+#include "support/KeepFrame.h"
 
 #include "support/OffscreenPixelTest.h"
 #include "support/PngBytes.h"
@@ -126,7 +127,7 @@ TEST_F(AvatarTest, TheLayoutElementMakesOne) {
 }
 
 // A 108 x 108 avatar of a flat picture over black: the picture in the middle, the corners cut away by the
-// stencil, the white frame ring above the picture. TESSERA_RENDER_OUT names a file to write the frame to.
+// stencil, the white frame ring above the picture. Kept as avatar.png in TESSERA_RENDER_DIR.
 class AvatarRenderTest : public testsupport::OffscreenPixelTest {};
 
 TEST_F(AvatarRenderTest, ThePictureIsCutRoundUnderTheFrame) {
@@ -140,9 +141,7 @@ TEST_F(AvatarRenderTest, ThePictureIsCutRoundUnderTheFrame) {
 
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("TESSERA_RENDER_OUT")) {
-        EXPECT_TRUE(frame->saveToFile(out));
-    }
+    testsupport::keepFrame(frame, "avatar");
     expectPixel("centre", {100, 100}, {40, 90, 220, 255});
     expectPixel("inside the ring", {100, 130}, {40, 90, 220, 255});
     for (engine::Vec2 corner :

@@ -217,6 +217,35 @@ TEST_F(BigPuzzleWidgetTest, AnInsetFigureKeepsItsPlaceOnScreenAboveTheBlocks) {
     EXPECT_EQ(figure->getLocalZOrder(), 1000);
 }
 
+TEST_F(BigPuzzleWidgetTest, TheFirstTheMiddleAndTheLastPageEachStandCentred) {
+    engine::Director* director = engine::Director::shared();
+    const engine::Size frame = director->getFrameSize();
+    const engine::Size design = director->getDesignResolutionSize();
+    const engine::ResolutionPolicy policy = director->getResolutionPolicy();
+    for (const engine::Size shape : {engine::Size(750, 1334), engine::Size(1536, 2048)}) {
+        SCOPED_TRACE(shape.width);
+        director->setFrameSize(shape);
+        const engine::Size fit = engine::Director::designSizeForFrame(shape);
+        director->setDesignResolutionSize(fit.width, fit.height, policy);
+        engine::RefPtr<PuzzlePageView> pages(tessera::create<PuzzlePageView>());
+        ASSERT_NE(pages, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(tessera::make<BigPuzzleWidget>(pages.get(), static_cast<TangramBigPuzzle*>(nullptr)), nullptr);
+        }
+        for (ssize_t index = 0; index < 3; ++index) {
+            SCOPED_TRACE(index);
+            pages->setCurrentPageIndex(index);
+            EXPECT_EQ(pages->getCurrentPageIndex(), index);
+            auto* page = dynamic_cast<BigPuzzleWidget*>(pages->getItem(index));
+            ASSERT_NE(page, nullptr);
+            const engine::Vec2 middle = page->convertToWorldSpace({page->getContentSize().width / 2, 0});
+            EXPECT_NEAR(middle.x, fit.width / 2, 0.01);
+        }
+    }
+    director->setFrameSize(frame);
+    director->setDesignResolutionSize(design.width, design.height, policy);
+}
+
 TEST_F(BigPuzzleWidgetTest, PagesGetAMarginOnlyOnScreensWiderThanTheDesign) {
     engine::Director* director = engine::Director::shared();
     const engine::Size frame = director->getFrameSize();

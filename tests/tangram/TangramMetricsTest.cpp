@@ -1,5 +1,7 @@
 #include "TangramFixtures.h"
 
+#include "engine/scene/Director.h"
+
 #include "tangram/TangramMetrics.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,27 @@ TEST(TangramMetricsTest, SilhouetteFitsTheBoardArea) {
         EXPECT_FLOAT_EQ(metrics.origin.x + metrics.size.width / 2, 375);
         EXPECT_FLOAT_EQ(metrics.origin.y + metrics.size.height / 2, 667 + 158);
     }
+}
+
+TEST(TangramMetricsTest, TheBoardIsCentredOnTheDirectorsVisibleArea) {
+    engine::Director* director = engine::Director::shared();
+    const engine::Size frame = director->getFrameSize();
+    const engine::Size design = director->getDesignResolutionSize();
+    const engine::ResolutionPolicy policy = director->getResolutionPolicy();
+    auto puzzle = tangram_test::puzzleFromArt(filled(4, 4));
+    for (const engine::Size shape : {engine::Size(750, 1334), engine::Size(1080, 2340), engine::Size(1536, 2048)}) {
+        SCOPED_TRACE(shape.width);
+        director->setFrameSize(shape);
+        const engine::Size fit = engine::Director::designSizeForFrame(shape);
+        director->setDesignResolutionSize(fit.width, fit.height, policy);
+        const engine::Size visible = director->getVisibleSize();
+        TangramMetrics metrics;
+        metrics.compute(puzzle.get());
+        EXPECT_FLOAT_EQ(metrics.origin.x + metrics.size.width / 2, visible.width / 2);
+        EXPECT_FLOAT_EQ(metrics.origin.y + metrics.size.height / 2, visible.height / 2 + 158);
+    }
+    director->setFrameSize(frame);
+    director->setDesignResolutionSize(design.width, design.height, policy);
 }
 
 TEST(TangramMetricsTest, EmptyPuzzleLeavesMetricsUnchanged) {

@@ -1,4 +1,5 @@
 #include "TangramFixtures.h"
+#include "support/KeepFrame.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
@@ -67,13 +68,11 @@ protected:
         harness.touchUp(solution(game, s) - engine::Vec2(0, 200));
         harness.advance(0.3f);
     }
-    /// Writes the frame where TESSERA_RENDER_OUT (a folder) says, for the developer to look at.
+    /// Keeps the frame in TESSERA_RENDER_DIR, for the developer to look at.
     void keep(const char* name) {
         engine::Image* frame = harness.captureFrame();
         ASSERT_NE(frame, nullptr);
-        if (const char* out = std::getenv("TESSERA_RENDER_OUT")) {
-            EXPECT_TRUE(frame->saveToFile(std::string(out) + "/" + name));
-        }
+        testsupport::keepFrame(frame, name);
     }
 
     engine::testing::Harness harness{{750, 1334}, engine::testing::Harness::Backend::OffscreenGL};
@@ -96,7 +95,7 @@ TEST_F(TangramRenderTest, AGameInProgress) {
     harness.touchMove(solution(game, lifted) - engine::Vec2(-10, 180));
     harness.advance(0.5f);
     harness.step(0);
-    keep("tangram_game.png");
+    keep("tangram_game");
     const engine::Image::Rgba background = harness.pixelAt({5, 5});
     const engine::Image::Rgba placed = harness.pixelAt(solution(game, game->getShapes()[0]));
     EXPECT_GT(std::abs(placed.r - background.r) + std::abs(placed.g - background.g) + std::abs(placed.b - background.b),
@@ -122,7 +121,7 @@ TEST_F(TangramRenderTest, TheRecolouredFigure) {
     ASSERT_TRUE(game->isGameOver());
     harness.advance(1.2f);
     harness.step(0);
-    keep("tangram_figure.png");
+    keep("tangram_figure");
 }
 
 // The pause menu over a game: the frame, the two switches with their knobs, the rows and the way back.
@@ -135,7 +134,7 @@ TEST_F(TangramRenderTest, ThePauseMenu) {
     harness.tapNode(tessera::findChildById<engine::Node>(game, "btn_back"));
     harness.advance(1);
     harness.step(0);
-    keep("tangram_menu.png");
+    keep("tangram_menu");
     EXPECT_NE(tessera::findChildById<engine::Node>(game, "btn_music"), nullptr);
 }
 
@@ -163,7 +162,7 @@ TEST_F(TangramRenderTest, ThePicturePages) {
     ASSERT_NE(pages, nullptr);
     harness.runScene(pages);
     harness.advance(0.5f);
-    keep("big_pic_progress.png");
+    keep("big_pic_progress");
     // A solved cell shows its colour inside the picture area.
     const TangramShapeData& piece = subs[0]->getPieces().front();
     const IVec2 cell = subs[0]->getOrigin() + piece.offset + piece.cells.front().toIVec2();
@@ -188,14 +187,14 @@ TEST_F(TangramRenderTest, ThePicturePages) {
     pages->getPageView()->ensureVisiblePage();
     pages->onPageChanged();
     harness.advance(0.5f);
-    keep("big_pic_finished.png");
+    keep("big_pic_finished");
 
     pages->getPageView()->setCurrentPageIndex(
         static_cast<ssize_t>(TangramPuzzleStore::shared()->getBigPuzzles().size()));
     pages->getPageView()->ensureVisiblePage();
     pages->onPageChanged();
     harness.advance(0.5f);
-    keep("big_pic_coming_soon.png");
+    keep("big_pic_coming_soon");
     harness.runScene(engine::Scene::create());
     clearProgress();
     Settings::clearAllData();
@@ -207,7 +206,7 @@ TEST_F(TangramRenderTest, ThePictureReward) {
     auto* dialog = tessera::show<BigPictureDoneDialog>();
     ASSERT_NE(dialog, nullptr);
     harness.advance(1);
-    keep("big_pic_reward.png");
+    keep("big_pic_reward");
     EXPECT_NE(tessera::findChildById<engine::Node>(dialog, "btn_collect"), nullptr);
 }
 

@@ -1,6 +1,8 @@
 // Offscreen frames of the falling-block board's cells, the queue and a falling piece, and of the done dialog.
-// The developer looks at them (TESSERA_RENDER_OUT_DIR names a folder to write them to); the checks only
+// The developer looks at them (TESSERA_RENDER_DIR names a folder to keep them in); the checks only
 // assert that blocks draw where they should and empty cells do not.
+#include "support/KeepFrame.h"
+
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -42,9 +44,7 @@ protected:
         harness.runScene(scene.get());
     }
     void save(engine::Image* frame, const char* name) const {
-        if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-            EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/" + name));
-        }
+        testsupport::keepFrame(frame, name);
     }
     static int brightness(engine::Image::Rgba p) { return p.r + p.g + p.b; }
 
@@ -99,7 +99,7 @@ TEST_F(TetrisRenderTest, TheBoardsCellsTheQueueAndAFallingPiece) {
 
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    save(frame, "tetris_board.png");
+    save(frame, "tetris_board");
     const int background = brightness(harness.pixelAt(metrics.getCellCenter({3, 5})));
     EXPECT_GT(std::abs(brightness(harness.pixelAt(metrics.getCellCenter({1, 10}))) - background), 60) << "a block";
     EXPECT_GT(std::abs(brightness(harness.pixelAt(metrics.getCellCenter({5, 3}))) - background), 60) << "the nose";
@@ -118,7 +118,7 @@ TEST_F(TetrisRenderTest, TheDoneDialogAtRest) {
     harness.advance(2.5f);
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    save(frame, "tetris_done_dialog.png");
+    save(frame, "tetris_done_dialog");
     EXPECT_EQ(dialog->getBlocker(), nullptr);
 }
 

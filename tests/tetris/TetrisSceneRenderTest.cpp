@@ -1,6 +1,8 @@
 // Offscreen frames of the falling-block scene mid-game and of the level-up popup's light sweeping the board. The
-// developer looks at them (TESSERA_RENDER_OUT_DIR names a folder to write them to); the checks assert that the
+// developer looks at them (TESSERA_RENDER_DIR names a folder to keep them in); the checks assert that the
 // board, the falling piece and the sweep draw where the cells are.
+#include "support/KeepFrame.h"
+
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -43,9 +45,7 @@ protected:
         TetrisLevelManager::shared()->initScore(0, 1, 0);
     }
     void save(engine::Image* frame, const char* name) const {
-        if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-            EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/" + name));
-        }
+        testsupport::keepFrame(frame, name);
     }
     TetrisScene* enter(const Game& game) {
         tetristest::writeGame(game);
@@ -81,7 +81,7 @@ TEST_F(TetrisSceneRenderTest, AGameInProgress) {
     harness.advance(0.3f);
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    save(frame, "tetris_scene_game.png");
+    save(frame, "tetris_scene_game");
     const engine::Image::Rgba empty = harness.pixelAt(TetrisMetrics::shared()->getCellCenter({0, 3}));
     EXPECT_TRUE(drawsBlockAt({0, 15}, empty));
     EXPECT_TRUE(drawsBlockAt({5, 5}, empty)) << "the falling piece";
@@ -120,7 +120,7 @@ TEST_F(TetrisSceneRenderTest, ThePopupsLightSweepsThisBoard) {
     }
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    save(frame, "tetris_scene_level_sweep.png");
+    save(frame, "tetris_scene_level_sweep");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The end-of-game screens drawn offscreen as a player sees them: the frozen board under the banner, the continue
-// offer and the game-over dialog celebrating a record. TESSERA_RENDER_OUT_DIR names a folder to write the frames
+// offer and the game-over dialog celebrating a record. TESSERA_RENDER_DIR names a folder to keep the frames in
 // to, for the developer to look at.
 
 #include "GameOverFixture.h"
+#include "support/KeepFrame.h"
 
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -60,9 +61,7 @@ protected:
 
     void save(engine::Image* frame, const char* name) {
         ASSERT_NE(frame, nullptr);
-        if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-            EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/" + name));
-        }
+        testsupport::keepFrame(frame, name);
     }
 
     template <typename T> static T* dialog() {
@@ -99,12 +98,12 @@ TEST_F(GameOverRenderTest, TheFrozenBoardTheOfferAndTheRecordDialog) {
 
     game->onAllShapeDisabled();
     harness.advance(1.9f);
-    save(harness.captureFrame(), "classic_no_moves.png");
+    save(harness.captureFrame(), "classic_no_moves");
     EXPECT_NE(brightness(harness.pixelAt(filledCell)), before) << "the frozen cell looks different";
 
     harness.advance(3.0f);
     ASSERT_NE(dialog<ContinueDialog>(), nullptr);
-    save(harness.captureFrame(), "classic_continue.png");
+    save(harness.captureFrame(), "classic_continue");
     EXPECT_LT(brightness(harness.pixelAt({20, 20})), before) << "the backdrop dims the screen";
 
     harness.tapNode(tessera::findChildById<tessera::FlatButton>(dialog<ContinueDialog>(), "btn_close"));
@@ -113,7 +112,7 @@ TEST_F(GameOverRenderTest, TheFrozenBoardTheOfferAndTheRecordDialog) {
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->recordBroken);
     harness.advance(1.0f);
-    save(harness.captureFrame(), "classic_game_over.png");
+    save(harness.captureFrame(), "classic_game_over");
 }
 
 } // namespace

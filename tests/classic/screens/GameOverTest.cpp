@@ -176,7 +176,9 @@ TEST_F(DoneDialogTest, WhatTheDialogShowsFollowsTheBrokenRecord) {
                 EXPECT_NE(std::find(inspirits.begin(), inspirits.end(), text(d.get(), "title")), inspirits.end());
             }
             EXPECT_EQ(text(d.get(), "label_next"), tessera::L_STR(c.next));
-            EXPECT_EQ(tessera::findChildById<engine::Node>(d.get(), "label_next")->isVisible(), c.type != 5);
+            for (const char* id : {"label_next", "next_score"}) {
+                EXPECT_EQ(tessera::findChildById<engine::Node>(d.get(), id)->isVisible(), c.type != 5) << id;
+            }
             EXPECT_EQ(text(d.get(), "next_score"), std::to_string(c.nextScore)) << "read before the update";
             EXPECT_EQ(text(d.get(), "label_score"), std::to_string(c.score));
             EXPECT_NE(tessera::findChildById<tessera::SpineAnimation>(d.get(), "spine_banner"), nullptr);

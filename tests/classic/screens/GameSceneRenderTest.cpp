@@ -1,4 +1,5 @@
 #include "ClassicRenderSetup.h"
+#include "support/KeepFrame.h"
 #include "support/JavaSide.h"
 
 #include "engine/io/FileUtils.h"
@@ -48,7 +49,7 @@ namespace {
 using nlohmann::json;
 
 // The classic screen as a player reaches it: from another scene through "trans/home_game", drawn offscreen and
-// stepped to rest. TESSERA_RENDER_OUT_DIR names a folder to write the frames to, for the developer to look at.
+// stepped to rest. TESSERA_RENDER_DIR names a folder to keep the frames in, for the developer to look at.
 class GameSceneRenderTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -129,9 +130,7 @@ TEST_P(GameSceneRenderTest, EnteredThroughTheTransitionAndSteppedToRest) {
     const engine::Image::Rgba cell = harness.pixelAt(game->metrics.getCellCenter({4, 9}));
     const bool differs = board.r != cell.r || board.g != cell.g || board.b != cell.b;
     EXPECT_EQ(differs, restored);
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + (restored ? "/classic_restored.png" : "/classic_fresh.png")));
-    }
+    testsupport::keepFrame(frame, restored ? "classic_restored" : "classic_fresh");
 }
 
 using DailyGiftRenderTest = GameSceneRenderTest;
@@ -183,9 +182,7 @@ TEST_F(DailyGiftRenderTest, TheBurstAndTheRaisedCounterDrawAboveTheDialog) {
     }
     ASSERT_NE(coin, nullptr);
     const engine::Image::Rgba withCoins = harness.pixelAt(coin->getPosition());
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(harness.captureFrame()->saveToFile(std::string(dir) + "/daily_gift_burst.png"));
-    }
+    testsupport::keepFrame(harness.captureFrame(), "daily_gift_burst");
     burst->setVisible(false);
     harness.step(0);
     const engine::Image::Rgba dialogOnly = harness.pixelAt(coin->getPosition());
@@ -204,9 +201,7 @@ TEST_F(DailyGiftRenderTest, TheBurstAndTheRaisedCounterDrawAboveTheDialog) {
     harness.advance(0.5f);
     harness.tapNode(tessera::findChildById<engine::Node>(dialog, "btn_ok"));
     harness.advance(0.6f);
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(harness.captureFrame()->saveToFile(std::string(dir) + "/daily_gift_after_tap.png"));
-    }
+    testsupport::keepFrame(harness.captureFrame(), "daily_gift_after_tap");
     EXPECT_FALSE(counter->isEnabled());
     harness.advance(1.4f);
     EXPECT_TRUE(counter->isEnabled());
@@ -236,9 +231,7 @@ TEST_F(GameSceneRenderTest, AThreeLineComboAndTheLevelBarMidFill) {
     harness.advance(0.3f);
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/classic_combo_level_bar.png"));
-    }
+    testsupport::keepFrame(frame, "classic_combo_level_bar");
 }
 
 } // namespace
@@ -281,9 +274,7 @@ TEST_F(GameSceneRenderTest, MidDragShowsTheShadowAndTheClearHint) {
 
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/classic_mid_drag.png"));
-    }
+    testsupport::keepFrame(frame, "classic_mid_drag");
     harness.touchUp(finger);
     harness.advance(1.5f);
     EXPECT_FALSE(game->boardModel.filled[40]);
@@ -324,9 +315,7 @@ TEST_F(GameSceneRenderTest, ThePointsUpPageOverTheBoard) {
 
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/classic_points_up.png"));
-    }
+    testsupport::keepFrame(frame, "classic_points_up");
 }
 
 } // namespace
@@ -357,7 +346,5 @@ TEST_F(TutorialRenderTest, StepTwoPointsAtTheRotateTool) {
     const engine::Vec2 pattern = tutorial->metrics.getCellCenter({4, 0});
     const engine::Vec2 gap = tutorial->metrics.getCellCenter({4, 4});
     EXPECT_NE(brightness(harness.pixelAt(pattern)), brightness(harness.pixelAt(gap)));
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/tutorial_step2.png"));
-    }
+    testsupport::keepFrame(frame, "tutorial_step2");
 }

@@ -108,14 +108,16 @@ TEST_F(GameSceneTest, LayoutHoldsEveryNodeTheCodeLooksUpWithItsKind) {
     EXPECT_NE(node<engine::Scale9Sprite>(game, "ad_bottom"), nullptr);
     EXPECT_EQ(node(game, "cell_container")->getParent(), content);
 
-    // The board frame: 700 x 700, centred, its top 488 above the visible centre.
+    // The board frame is centred on the cells (700 x 700, their top 488 above the visible centre) with its rim
+    // around them, so that no outer cell lies on the rim.
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     auto* frame = node(game, "frame");
     const engine::Rect box = frame->getBoundingBox();
-    EXPECT_NEAR(box.size.width, 700, 0.5);
-    EXPECT_NEAR(box.size.height, 700, 0.5);
-    EXPECT_NEAR(box.getMinX(), (visible.width - 700) / 2, 0.5);
-    EXPECT_NEAR(box.getMaxY(), visible.height / 2 + 488, 0.5);
+    const engine::Rect cellsArea((visible.width - 700) / 2, visible.height / 2 + 488 - 700, 700, 700);
+    EXPECT_NEAR(box.getMidX(), cellsArea.getMidX(), 0.5);
+    EXPECT_NEAR(box.getMidY(), cellsArea.getMidY(), 0.5);
+    EXPECT_GE(box.size.width, cellsArea.size.width + 16);
+    EXPECT_GE(box.size.height, cellsArea.size.height + 16);
 
     // The holder frame covers the tray's holder place.
     const engine::Vec2 holder = game->drawer->getShapeWorldPosition(Drawer::kHolderSlot);
@@ -288,6 +290,11 @@ TEST_F(GameSceneTest, RotateCountShowsTheItemsOrThePlusBadge) {
         EXPECT_EQ(game->rotateCountLabel->getString(), c.text);
         if (c.size > 0) {
             EXPECT_EQ(tessera::getFontSize(game->rotateCountLabel), c.size);
+            // Centred on its badge at either size.
+            const engine::Rect badge = node<engine::Sprite>(game, "bg_rotate_count")->getBoundingBox();
+            const engine::Rect count = game->rotateCountLabel->getBoundingBox();
+            EXPECT_NEAR(count.getMidX(), badge.getMidX(), 0.01);
+            EXPECT_NEAR(count.getMidY(), badge.getMidY(), 0.01);
         }
         EXPECT_TRUE(classictest::shows(node<engine::Sprite>(game, "bg_rotate_count"), c.badge));
     }
@@ -463,7 +470,14 @@ TEST_F(GameSceneTest, BottomBackdropCoversTheBannerAndTheSafeArea) {
     EXPECT_EQ(backdrop->getContentSize(),
               engine::Size(engine::Director::shared()->getVisibleSize().width, safeBottom + 150 + 30));
     EXPECT_EQ(backdrop->getBoundingBox().origin, engine::Vec2(0, 0));
+    EXPECT_TRUE(backdrop->isVisible());
     maple::hideBanner();
+}
+
+TEST_F(GameSceneTest, WithoutABannerThereIsNoBottomBackdrop) {
+    GameScene* game = enter();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(node(game, "ad_bottom")->isVisible()) << "a bare strip at the bottom";
 }
 
 TEST_F(GameSceneTest, SceneListensToTheStoresExactlyWhileOnStage) {

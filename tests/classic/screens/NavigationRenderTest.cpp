@@ -1,8 +1,9 @@
 // The classic scene's ways in and out drawn offscreen: the first game's board entry with the finger, the
-// records dialog, and the home scene reached from the menu. TESSERA_RENDER_OUT_DIR names a folder to write the
+// records dialog, and the home scene reached from the menu. TESSERA_RENDER_DIR names a folder to keep the
 // frames to, for the developer to look at.
 
 #include "ClassicRenderSetup.h"
+#include "support/KeepFrame.h"
 #include "support/JavaSide.h"
 
 #include "engine/io/FileUtils.h"
@@ -74,9 +75,7 @@ protected:
     void save(const char* name) {
         engine::Image* frame = harness.captureFrame();
         ASSERT_NE(frame, nullptr);
-        if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-            EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/" + name));
-        }
+        testsupport::keepFrame(frame, name);
     }
 
     engine::testing::Harness harness{{750, 1334}, engine::testing::Harness::Backend::OffscreenGL};
@@ -90,11 +89,11 @@ TEST_F(NavigationRenderTest, TheFirstGameBoardEntryAndTheFinger) {
     ASSERT_NE(game, nullptr);
     harness.runScene(game);
     harness.advance(0.45f);
-    save("classic_first_game_entry.png");
+    save("classic_first_game_entry");
     harness.advance(1.3f);
     ASSERT_NE(game->noviceFinger, nullptr);
     EXPECT_GT(game->noviceFinger->getOpacity(), 200);
-    save("classic_first_game_finger.png");
+    save("classic_first_game_finger");
 }
 
 TEST_F(NavigationRenderTest, TheRecordsDialog) {
@@ -107,7 +106,7 @@ TEST_F(NavigationRenderTest, TheRecordsDialog) {
     ASSERT_NE(game, nullptr);
     harness.tapNode(tessera::findChildById<engine::Node>(game, "btn_score"));
     harness.advance(1.0f);
-    save("classic_records_dialog.png");
+    save("classic_records_dialog");
 }
 
 TEST_F(NavigationRenderTest, HomeReachedFromTheMenu) {
@@ -123,7 +122,7 @@ TEST_F(NavigationRenderTest, HomeReachedFromTheMenu) {
     harness.tapNode(tessera::findChildById<engine::Node>(menu, "btn_home"));
     harness.advance(3.0f);
     ASSERT_NE(dynamic_cast<HomeScene*>(harness.director()->getRunningScene()), nullptr);
-    save("classic_home_from_menu.png");
+    save("classic_home_from_menu");
 }
 
 } // namespace

@@ -321,6 +321,9 @@ TEST_F(NavigationTest, TheFirstGameEntersTheBoardAndShowsTheFinger) {
     EXPECT_GT(game->noviceFinger->getOpacity(), 0);
     EXPECT_EQ(node<tessera::ShallowTouches>(game, "enter_touches"), nullptr) << "the entry is over";
     EXPECT_EQ(game->cellContainer->getParent(), game->content) << "the cells are back under content";
+    for (const char* prop : {"frame_shadow_b", "frame_shadow_c", "frame_board"}) {
+        EXPECT_EQ(node(game, prop), nullptr) << prop << " is gone with the entry";
+    }
 
     harness.advance(1.4f);
     const engine::Vec2 target = game->metrics.getCellOrigin({5, 4});

@@ -130,6 +130,26 @@ TEST_F(RecordsDialogTest, ALongCaptionShrinksTheFourPeriodCaptionsByOneFactor) {
     tessera::loadStrings();
 }
 
+TEST_F(RecordsDialogTest, ALongAllTimeCaptionShrinksShortOfItsScore) {
+    const std::filesystem::path dir = std::filesystem::path(engine::FileUtils::shared().getWritablePath()) / "best";
+    std::filesystem::create_directories(dir / "i18n");
+    std::ofstream(dir / "i18n" / "en.json") << R"({"Best of All Time": "The very best score of all the ages"})";
+    tessera::setExtraStringTableDir(dir.string());
+
+    ASSERT_NE(enter(), nullptr);
+    RecordsDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const engine::Node* caption = node(dialog, "label_best");
+    const engine::Node* score = node(dialog, "score_best");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(score, nullptr);
+    EXPECT_LT(caption->getScaleX(), 1.0f);
+    EXPECT_LT(caption->getBoundingBox().getMaxX(), score->getBoundingBox().getMinX());
+
+    tessera::setExtraStringTableDir("");
+    tessera::loadStrings();
+}
+
 TEST_F(RecordsDialogTest, WideScoresShrinkThePeriodScoresButNotTheAllTimeOne) {
     writeState({{"csc", 1234567890}, {"shd", nlohmann::json::array()}});
     ASSERT_NE(enter(), nullptr);
@@ -142,12 +162,12 @@ TEST_F(RecordsDialogTest, WideScoresShrinkThePeriodScoresButNotTheAllTimeOne) {
         const engine::Node* score = node(dialog, id);
         EXPECT_FLOAT_EQ(score->getScaleX(), RecordsDialog::kScoreMaxWidth / widest);
         EXPECT_EQ(score->getAnchorPoint(), engine::Vec2(1.0f, 0.5f));
-        EXPECT_FLOAT_EQ(score->getPositionX(), score->getParent()->getContentSize().width - (92 - widest / 2));
+        // Shrunk, it still ends inside its row.
+        EXPECT_FLOAT_EQ(score->getPositionX(), score->getParent()->getContentSize().width - 24);
     }
     const engine::Node* best = node(dialog, "score_best");
     EXPECT_FLOAT_EQ(best->getScaleX(), 1.0f);
-    EXPECT_FLOAT_EQ(best->getPositionX(),
-                    best->getParent()->getContentSize().width - (68 - best->getContentSize().width / 2));
+    EXPECT_FLOAT_EQ(best->getPositionX(), best->getParent()->getContentSize().width - 24);
 }
 
 TEST_F(RecordsDialogTest, ShortScoresKeepTheirScaleAndAlignOnTheWidest) {
@@ -162,10 +182,11 @@ TEST_F(RecordsDialogTest, ShortScoresKeepTheirScaleAndAlignOnTheWidest) {
     for (const char* id : kPeriodScores) {
         SCOPED_TRACE(id);
         EXPECT_FLOAT_EQ(node(dialog, id)->getScaleX(), 1.0f);
-        // Every period score ends at the same x, set by the widest.
-        EXPECT_FLOAT_EQ(node(dialog, id)->getPositionX(),
-                        node(dialog, id)->getParent()->getContentSize().width - (92 - widest / 2));
+        // Every score, the all-time one too, ends on the same column.
+        EXPECT_FLOAT_EQ(node(dialog, id)->getPositionX(), node(dialog, id)->getParent()->getContentSize().width - 24);
     }
+    EXPECT_FLOAT_EQ(node(dialog, "score_best")->getPositionX(),
+                    node(dialog, "score_best")->getParent()->getContentSize().width - 24);
     for (const char* id : kPeriodLabels) {
         EXPECT_FLOAT_EQ(node(dialog, id)->getScaleX(), 1.0f) << id;
     }

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
+#include "framework/i18n/Localization.h"
 #include "framework/widgets/FlatButton.h"
 
 #include "classic/CellSprite.h"
@@ -255,7 +256,7 @@ public:
 TEST_F(TutorialTest, TheClassicScreenIsTrimmedAndSkipStandsOnTop) {
     TutorialScene* tutorial = enterTutorial();
     ASSERT_NE(tutorial, nullptr);
-    for (const char* id : {"top_container", "bg_rotate_count", "more_game"}) {
+    for (const char* id : {"top_container", "bg_rotate_count", "rotate_count", "more_game"}) {
         auto* hidden = node(tutorial, id);
         ASSERT_NE(hidden, nullptr) << id;
         EXPECT_FALSE(hidden->isVisible()) << id;
@@ -408,6 +409,13 @@ TEST_F(TutorialTest, TheRotateToolWorksOnlyInStepTwo) {
     const engine::Vec2 onButton = tutorial->rotateButton->convertToWorldSpace({50, 60}) + engine::Vec2(60, -60);
     const engine::Vec2 onPiece = tutorial->drawer->getShapeWorldPosition(1) + engine::Vec2(80, -80);
     EXPECT_EQ(finger->getPosition(), onButton);
+    // The step says in words what the finger points at, between the board and the tray.
+    const auto* tip = dynamic_cast<engine::Label*>(tutorial->getChildByName("tutorial_tip"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getString(), tessera::L_STR("TUTORIAL_ROTATE"));
+    EXPECT_NE(tip->getString(), "TUTORIAL_ROTATE");
+    EXPECT_LT(tip->getBoundingBox().getMaxY(), static_cast<float>(tutorial->metrics.boardTop - 700));
+    EXPECT_GT(tip->getBoundingBox().getMinY(), tutorial->drawer->getShapeWorldPosition(1).y);
 
     tapRotateTool(tutorial);
     EXPECT_TRUE(tutorial->drawer->rotateMode);

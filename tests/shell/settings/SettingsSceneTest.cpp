@@ -282,8 +282,12 @@ TEST_F(SettingsTest, TheThemeDotFollowsUnseenSkinsAndIsRefreshedWhenTheSkinListL
     theme = node<engine::Node>(screen, "btn_theme");
     engine::Node* dot = theme->getChildByName("_redDot");
     ASSERT_NE(dot, nullptr);
-    EXPECT_EQ(dot->getPosition(), engine::Vec2(120, 24 + theme->getContentSize().height / 2))
-        << "middle-left + (120, 24)";
+    EXPECT_FLOAT_EQ(dot->getPositionY(), 24 + theme->getContentSize().height / 2) << "24 above the middle";
+    for (engine::Node* child : theme->getChildren()) {
+        if (const auto* label = dynamic_cast<engine::Label*>(child)) {
+            EXPECT_GE(dot->getBoundingBox().getMinX(), label->getBoundingBox().getMaxX()) << "clear of the label";
+        }
+    }
 
     tapRowAndWait(screen, "btn_theme");
     const auto lists = dialogsOf<SkinListDialog>();

@@ -3,6 +3,7 @@
 #include "../TangramFixtures.h"
 #include "TangramScreenFixture.h"
 
+#include "engine/scene/Director.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/text/Label.h"
 
@@ -134,8 +135,10 @@ TEST_F(TangramFinishTest, TheFinishRecordsUploadsRecoloursFliesAndReturns) {
     ASSERT_NE(image, nullptr);
     const float ratio = BigPuzzleWidget::getBlockWidth(image) / game->getMetrics().cell;
     const engine::Size board = game->getMetrics().size;
+    // On the screen: the current page stands centred.
+    const engine::Vec2 pageLeft((engine::Director::shared()->getVisibleSize().width - kBigPicFrameSize) / 2, 0);
     const engine::Vec2 dest =
-        BigPuzzleWidget::getDestPosition(puzzle) + engine::Vec2(board.width, board.height) * ratio / 2;
+        pageLeft + BigPuzzleWidget::getDestPosition(puzzle) + engine::Vec2(board.width, board.height) * ratio / 2;
     bool recoloured = false;
     bool adBeforeLeaving = false;
     bool flown = false;

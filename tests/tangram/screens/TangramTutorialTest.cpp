@@ -1,6 +1,7 @@
 // The guided first tangram game: its tip, finger and outlines, the one piece it lets move, its finish into the
 // picture pages and every way out of it, with the skin and the scene stack as they were.
 #include "tangram/TangramTutorial.h"
+#include "support/KeepFrame.h"
 
 #include "TangramScreenFixture.h"
 
@@ -111,9 +112,9 @@ TEST_F(TangramTutorialTest, TheTipTheFingerAndTheOutlineGuideTheFirstPiece) {
     EXPECT_EQ(tips->getString(), tessera::L_STR("TUTORIAL_TIPS"));
     EXPECT_NE(tips->getString(), "TUTORIAL_TIPS");
     EXPECT_FLOAT_EQ(tips->getFontSize(), 48);
-    EXPECT_EQ(tips->getTextColor(), engine::Color4B(84, 42, 11, 255));
+    EXPECT_EQ(tips->getTextColor(), engine::Color4B(255, 236, 200, 255));
     EXPECT_TRUE(tips->isShadowEnabled());
-    EXPECT_EQ(tips->getShadowColor(), engine::Color4B(255, 181, 108, 255));
+    EXPECT_EQ(tips->getShadowColor(), engine::Color4B(40, 20, 5, 255));
     EXPECT_EQ(tips->getShadowOffset(), engine::Size(0, -2));
     EXPECT_FLOAT_EQ(tips->getDimensions().width, 620);
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
@@ -361,9 +362,7 @@ TEST_F(TangramTutorialRenderTest, HalfWay) {
     engine::Image* frame = harness.captureFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_GT(frame->getWidth(), 0);
-    if (const char* dir = std::getenv("TESSERA_RENDER_OUT_DIR")) {
-        EXPECT_TRUE(frame->saveToFile(std::string(dir) + "/tangram_tutorial.png"));
-    }
+    testsupport::keepFrame(frame, "tangram_tutorial");
 }
 
 } // namespace
