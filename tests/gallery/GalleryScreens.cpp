@@ -1,5 +1,6 @@
 #include "GalleryScreens.h"
 
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawOrder.h"
@@ -180,6 +181,7 @@ Node* over(Stage& stage, std::string& why, Reach reach, Args&&... args) {
         return nullptr;
     }
     stage.settle(1.5f);
+    stage.quiet();
     return dialog;
 }
 
@@ -188,6 +190,7 @@ template <typename Reach> Screen sceneScreen(const char* name, bool main, Reach 
                 if (reach(stage) == nullptr) {
                     why = "the scene was not reached";
                 }
+                stage.quiet();
                 return nullptr;
             }};
 }
@@ -452,6 +455,14 @@ void Stage::settle(float seconds) {
     director->setRenderer(nullptr);
     harness.advance(seconds);
     director->setRenderer(renderer);
+}
+
+void Stage::quiet() {
+    if (engine::HttpClient::shared().getPendingCount() == 0) {
+        return;
+    }
+    (void)waitFor([] { return engine::HttpClient::shared().getPendingCount() == 0; });
+    settle(0.5f);
 }
 
 const std::vector<Screen>& screens() {
