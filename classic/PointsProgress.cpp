@@ -66,6 +66,10 @@ void PointsProgress::makeContent() {
         addChild(m_bubble);
         m_multiplierLabel =
             tessera::makeBoldLabel(m_bubble, "", kMultiplierFontSize, engine::Color4B(255, 255, 255, 255));
+        if (m_multiplierLabel != nullptr) {
+            // The orange bubble alone is too light behind white.
+            m_multiplierLabel->enableOutline(engine::Color4B(140, 50, 10, 255), 2);
+        }
     }
     setPointLevel(PointsManager::shared()->getScoreMultiple());
 }

@@ -57,7 +57,7 @@ bool PiggyBank::init() {
             m_bar->setPosition(tessera::getCenter(m_barBackground));
             m_barBackground->addChild(m_bar);
         }
-        m_label = tessera::makeBoldLabel(m_barBackground, "", 20, engine::Color4B::white());
+        m_label = tessera::makeBoldLabel(m_barBackground, "", 17, engine::Color4B::white());
         if (m_label != nullptr) {
             m_label->enableOutline(engine::Color4B(0, 0, 0, 128), 2);
             m_label->setAlignment(engine::TextHAlignment::Center);

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int kOutlineWidth = 3;
-const engine::Color4B kIncompleteOutline(119, 119, 119, 255);
-const engine::Color4B kClaimOutline(5, 134, 69, 255);
+const engine::Color4B kIncompleteOutline(70, 70, 70, 255);
+const engine::Color4B kClaimOutline(20, 74, 20, 255);
 constexpr float kButtonFade = 0.1f;
 constexpr float kWipe = 0.3f;
 constexpr float kRemoveClipping = 0.5f;

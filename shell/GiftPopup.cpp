@@ -95,6 +95,8 @@ void GiftPopup::createRewards() {
         if (engine::Label* amount = tessera::makeBoldLabel(icon, tessera::to_string("+%d", item.amount), 60,
                                                            engine::Color4B(255, 255, 255, 255))) {
             amount->setTextColor(engine::Color4B(255, 241, 186, 255));
+            // The frame behind is pale: a brown rim keeps the amount readable.
+            amount->enableOutline(engine::Color4B(122, 64, 16, 255), 3);
             amount->setPosition(center.x, center.y - kLabelBelowIcon);
         }
         if (engine::ParticleSystem* shine = engine::ParticleSystem::create("particle/coin_shine_list.plist")) {

@@ -63,7 +63,12 @@ bool MaskDialog::init(const engine::Size& size, const std::string& title) {
             tessera::makeBoldLabel(nullptr, tessera::L_STR(title), kTitleFontSize, skin->getColor4B("titleTextColor"));
         if (m_title != nullptr) {
             m_title->setName("title");
-            m_title->enableShadow(skin->getColor4B("titleTextShadowColor"), engine::Size(0, -2), 0);
+            const engine::Color4B shadow = skin->getColor4B("titleTextShadowColor");
+            m_title->enableShadow(shadow, engine::Size(0, -2), 0);
+            // A dark rim, half the shadow's colour: the light title alone barely stands out on the title bar.
+            m_title->enableOutline(engine::Color4B(static_cast<uint8_t>(shadow.r / 2), static_cast<uint8_t>(shadow.g / 2),
+                                                   static_cast<uint8_t>(shadow.b / 2), 255),
+                                   2);
             addChild(m_title, kTitleZOrder);
         }
     }

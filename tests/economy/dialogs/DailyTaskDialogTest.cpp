@@ -108,8 +108,8 @@ TEST_F(DailyTaskDialogTest, EachRowShowsItsTaskAsProgressAndClaimsLeaveIt) {
         bool enabled;
         engine::Color4B outline;
     };
-    const engine::Color4B grey(119, 119, 119, 255);
-    const engine::Color4B green(5, 134, 69, 255);
+    const engine::Color4B grey(70, 70, 70, 255);
+    const engine::Color4B green(20, 74, 20, 255);
     const Case kCases[] = {
         {"half way", 1, 2500, false, "2500 / 5000", 50, "INCOMPLETE", false, grey},
         {"past the goal", 1, 7300, false, "5000 / 5000", 100, "CLAIM", true, green},
