@@ -52,6 +52,7 @@ int recordOf(const std::vector<HighScore>& records, HighScore::TYPE type) {
 
 /// Every node found scaled by max / widest when the widest is at least max; returns the widest content width.
 constexpr float kScoreRightMargin = 24;
+constexpr float kCaptionGap = 16;
 
 float fitToWidth(const std::vector<engine::Node*>& nodes, float max) {
     float widest = 0;
@@ -109,5 +110,15 @@ void RecordsDialog::makeContent() {
     for (engine::Node* score : scores) {
         score->setAnchorPoint({1.0f, 0.5f});
         tessera::Align(score).right(kScoreRightMargin);
+    }
+    // The all-time caption keeps its size unless a long translation would run into its score.
+    auto* caption = tessera::findChildById<engine::Node>(content, "label_best");
+    auto* best = tessera::findChildById<engine::Node>(content, "score_best");
+    if (caption != nullptr && best != nullptr && caption->getContentSize().width > 0) {
+        const float room = best->getPositionX() - best->getContentSize().width * best->getScaleX() - kCaptionGap -
+                           caption->getPositionX();
+        if (caption->getContentSize().width * caption->getScaleX() > room && room > 0) {
+            caption->setScale(room / caption->getContentSize().width);
+        }
     }
 }

@@ -62,7 +62,7 @@ bool PiggyBank::init() {
             m_label->enableOutline(engine::Color4B(0, 0, 0, 128), 2);
             m_label->setAlignment(engine::TextHAlignment::Center);
             const engine::Vec2 centre = tessera::getCenter(m_barBackground);
-            m_label->setPosition(centre.x, centre.y + 3);
+            m_label->setPosition(centre.x, centre.y + 1);
         }
     }
     placeParts();

@@ -36,6 +36,12 @@ engine::Color4B tagColor() {
     return skin != nullptr ? skin->getColor4B("rankShowTagColor") : engine::Color4B(255, 255, 255, 255);
 }
 
+/// For texts on the pale board itself (loading, offline, retry): the tab colour is made for the dark tabs.
+engine::Color4B boardTextColor() {
+    Skin* skin = SkinManager::shared()->getActiveSkin();
+    return skin != nullptr ? skin->getColor4B("rankCellNameColor") : engine::Color4B(74, 58, 42, 255);
+}
+
 float boardTop() {
     const engine::Rect& safe = tessera::getSafeAreaRect();
     float top = safe.getMaxY();
@@ -183,7 +189,7 @@ void LeaderboardContent::showLoading(bool on) {
             spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(2, 360)));
             m_loading->addChild(spinner);
         }
-        if (engine::Label* text = tessera::makeBoldLabel(m_loading, tessera::L_STR("Loading"), 40, tagColor())) {
+        if (engine::Label* text = tessera::makeBoldLabel(m_loading, tessera::L_STR("Loading"), 40, boardTextColor())) {
             text->setPosition(holderPoint(-296));
             text->setTag(0);
             text->schedule(
@@ -212,7 +218,7 @@ void LeaderboardContent::showOffline(bool on) {
         m_offline = makeHolder(this);
         m_offline->setName("board_offline");
         if (engine::Label* text =
-                tessera::makeLabel(m_offline, tessera::L_STR("Oops! Something went wrong."), 34, tagColor())) {
+                tessera::makeLabel(m_offline, tessera::L_STR("Oops! Something went wrong."), 34, boardTextColor())) {
             text->setAlignment(engine::TextHAlignment::Center);
             text->setMaxLineWidth(420);
             text->setPosition(holderPoint(-296));
@@ -222,7 +228,7 @@ void LeaderboardContent::showOffline(bool on) {
             retry->setText(tessera::L_STR("Retry"), 38);
             retry->enableUnderline();
             retry->enableBold();
-            retry->setTextColor(tagColor());
+            retry->setTextColor(boardTextColor());
             retry->setPosition(holderPoint(-496));
             retry->setCallBack([this] {
                 m_offline->setVisible(false);

@@ -43,6 +43,9 @@
 namespace {
 
 const engine::Rect kButtonInsets(92, 73, 8, 2);
+// Dark rims: the lighter ones left the white captions hard to read on the buttons.
+const engine::Color4B kBlueRim(20, 58, 102, 255);
+const engine::Color4B kGreenRim(20, 74, 20, 255);
 constexpr int kKeyItem = 1;
 
 template <typename T> T* child(const engine::Node* scene, const char* id) {
@@ -247,7 +250,7 @@ void BigPuzzleScene::onPageChanged() {
         auto* name = child<engine::Label>(self.get(), "label_name");
         if (play != nullptr) {
             play->setBackground("common/btn_green_xl", kButtonInsets);
-            play->enableOutline(engine::Color4B(22, 111, 194, 255), -1);
+            play->enableOutline(kBlueRim, -1);
             play->setLabelOffset({0, 8});
             play->setTouchEnabled(true);
             if (auto* flash = child<engine::Node>(play, "flash_sprite")) {
@@ -257,7 +260,6 @@ void BigPuzzleScene::onPageChanged() {
             if (auto* particles = child<engine::ParticleSystem>(play, "particle_flash")) {
                 particles->stopSystem();
             }
-            const engine::Color4B green(5, 134, 69, 255);
             if (canUnlock) {
                 setLabel(self.get(), "label_name", tessera::L_STR("LOCKED"));
                 play->setText(tessera::L_STR("UNLOCK"), 0);
@@ -270,19 +272,19 @@ void BigPuzzleScene::onPageChanged() {
                 setLabel(self.get(), "label_name", tessera::L_STR("LOCKED"));
                 play->setText(tessera::L_STR("CONTINUE"), 0);
                 play->setBackground("common/btn_green_xl", kButtonInsets);
-                play->enableOutline(green, 4);
+                play->enableOutline(kGreenRim, 4);
             } else if (finished) {
                 setLabel(self.get(), "label_name", picture->getName());
                 play->setText(tessera::L_STR("CONTINUE"), 0);
                 play->setBackground("common/btn_green_xl", kButtonInsets);
-                play->enableOutline(green, 4);
+                play->enableOutline(kGreenRim, 4);
             } else {
                 if (name != nullptr) {
                     name->setVisible(false);
                 }
                 play->setText(tessera::L_STR("START"), 0);
                 play->setBackground("common/btn_blue_xl", kButtonInsets);
-                play->enableOutline(engine::Color4B(22, 111, 194, 255), 4);
+                play->enableOutline(kBlueRim, 4);
             }
         }
         auto* brackets = child<engine::Node>(self.get(), "brackets");

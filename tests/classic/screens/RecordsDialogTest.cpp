@@ -130,6 +130,26 @@ TEST_F(RecordsDialogTest, ALongCaptionShrinksTheFourPeriodCaptionsByOneFactor) {
     tessera::loadStrings();
 }
 
+TEST_F(RecordsDialogTest, ALongAllTimeCaptionShrinksShortOfItsScore) {
+    const std::filesystem::path dir = std::filesystem::path(engine::FileUtils::shared().getWritablePath()) / "best";
+    std::filesystem::create_directories(dir / "i18n");
+    std::ofstream(dir / "i18n" / "en.json") << R"({"Best of All Time": "The very best score of all the ages"})";
+    tessera::setExtraStringTableDir(dir.string());
+
+    ASSERT_NE(enter(), nullptr);
+    RecordsDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const engine::Node* caption = node(dialog, "label_best");
+    const engine::Node* score = node(dialog, "score_best");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(score, nullptr);
+    EXPECT_LT(caption->getScaleX(), 1.0f);
+    EXPECT_LT(caption->getBoundingBox().getMaxX(), score->getBoundingBox().getMinX());
+
+    tessera::setExtraStringTableDir("");
+    tessera::loadStrings();
+}
+
 TEST_F(RecordsDialogTest, WideScoresShrinkThePeriodScoresButNotTheAllTimeOne) {
     writeState({{"csc", 1234567890}, {"shd", nlohmann::json::array()}});
     ASSERT_NE(enter(), nullptr);
