@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/DrawOrder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -152,13 +153,26 @@ const std::vector<FrameInspector::Readable>& FrameInspector::readables() {
         return m_readables;
     }
     m_collected = true;
-    for (Node* node : m_drawOrder) {
-        auto* label = dynamic_cast<Label*>(node);
+    for (auto at = m_drawOrder.begin(); at != m_drawOrder.end(); ++at) {
+        auto* label = dynamic_cast<Label*>(*at);
         if (label == nullptr || isBlank(label->getString()) || !isShown(label)) {
             continue;
         }
         const Rect box = drawnBox(label);
         if (box.size.width <= 0 || box.size.height <= 0) {
+            continue;
+        }
+        // Under a dimming layer drawn later (a hint over the dialog) the text is meant to step back.
+        const bool dimmed = std::any_of(at + 1, m_drawOrder.end(), [&](Node* n) {
+            auto* layer = dynamic_cast<ColorLayer*>(n);
+            if (layer == nullptr || !isShown(layer) || layer->getDisplayedOpacity() >= 250) {
+                return false;
+            }
+            const Rect cover = worldBox(layer);
+            return cover.getMinX() <= box.getMinX() && cover.getMaxX() >= box.getMaxX() &&
+                   cover.getMinY() <= box.getMinY() && cover.getMaxY() >= box.getMaxY();
+        });
+        if (dimmed) {
             continue;
         }
         // What clipping parents cut is scrolled out of view, not clipped by mistake.

@@ -531,17 +531,15 @@ const char* knownFailure(const std::string& screen, const engine::testing::Frame
     };
     // Reported on every run, not failed; each goes when its mend lands.
     static const Known kKnown[] = {
-        {"", "clipped", "piggy_bank", "", "the \"0/100\" label 1 point taller than the piggy bank's bar"},
         {"coin_flight", "clipped", "Label", "", "the flying amount 11 points above its plate"},
         {"rate", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
         {"rate_us", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
         {"rate", "contrast", "btn_submit", "", "the white \"Rate\" on its orange button, 2.5:1"},
-        {"tangram_pages", "contrast", "btn_play", "", "the white START on the orange button, 2.9:1"},
-        {"leaderboard", "contrast", "board_offline", "", "the offline note white on the white board, 1.04:1"},
-        {"leaderboard", "contrast", "btn_retry", "", "the Retry link white on the white board, 1.04:1"},
-        {"leaderboard", "covered", "Label", "tall", "the board's panel over the title, the tabs up over the HUD"},
-        {"records", "overlap", "label_best", "", "the Russian \"best of all time\" caption meets its score"},
-        {"daily_tasks", "overlap", "time_desc", "", "the German time-left caption meets its value"},
+        {"leaderboard", "contrast", "board_offline", "",
+         "with the first visit's hint up, the offline note is drawn over the hint's dim layer, 1.8:1"},
+        {"leaderboard", "contrast", "btn_retry", "",
+         "with the first visit's hint up, Retry is drawn over the hint's dim layer, 1.8:1"},
+        {"leaderboard", "covered", "Label", "tall", "the board's panel over the title"},
     };
     for (const Known& k : kKnown) {
         if ((k.screen[0] == '\0' || screen == k.screen) && finding.check == k.check &&

@@ -225,14 +225,17 @@ TEST_F(FrameChecksTest, TextTooCloseToWhatIsAroundItIsUnreadable) {
         Color4B text;
         Color4B outline; // alpha 0: none
         Color4B under;
+        bool hinted; // a dimming layer drawn over everything, as a hint steps the rest back
         bool unreadable;
     };
     const Case kCases[] = {
-        {"white on white", {255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, true},
-        {"pale grey on white", {220, 220, 220, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, true},
-        {"black on white", {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false},
-        {"white outlined in brown on white", {255, 255, 255, 255}, {90, 50, 20, 255}, {255, 255, 255, 255}, false},
-        {"white on a dark panel", {255, 255, 255, 255}, {0, 0, 0, 0}, {40, 40, 60, 255}, false},
+        {"white on white", {255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false, true},
+        {"pale grey on white", {220, 220, 220, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false, true},
+        {"black on white", {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false, false},
+        {"white outlined in brown on white", {255, 255, 255, 255}, {90, 50, 20, 255}, {255, 255, 255, 255}, false,
+         false},
+        {"white on a dark panel", {255, 255, 255, 255}, {0, 0, 0, 0}, {40, 40, 60, 255}, false, false},
+        {"black on white, dimmed by a hint over it", {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, true, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +247,9 @@ TEST_F(FrameChecksTest, TextTooCloseToWhatIsAroundItIsUnreadable) {
                 text->enableOutline(c.outline, 3);
             }
             scene->addChild(text);
+            if (c.hinted) {
+                scene->addChild(panel({0, 0, 0, 200}, {0, 0, 200, 200}));
+            }
         });
         EXPECT_EQ(checks(frame.unreadable()), c.unreadable ? "contrast:best;" : "");
     }
