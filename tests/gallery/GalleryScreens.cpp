@@ -531,7 +531,6 @@ const char* knownFailure(const std::string& screen, const engine::testing::Frame
     };
     // Reported on every run, not failed; each goes when its mend lands.
     static const Known kKnown[] = {
-        {"coin_flight", "clipped", "Label", "", "the flying amount 11 points above its plate"},
         {"rate", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
         {"rate_us", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
         {"rate", "contrast", "btn_submit", "", "the white \"Rate\" on its orange button, 2.5:1"},
