@@ -128,7 +128,8 @@ void RateDialog::updateStarButtons() {
     if (submitButton != nullptr) {
         const bool chosen = selectedStar >= 0;
         submitButton->setEnabled(chosen);
-        submitButton->enableOutline(chosen ? engine::Color4B(5, 134, 69, 255) : engine::Color4B(75, 75, 75, 255), -4);
+        // Dark rims: the white caption alone is hard to read on the green or the grey button.
+        submitButton->enableOutline(chosen ? engine::Color4B(20, 74, 20, 255) : engine::Color4B(60, 60, 60, 255), -4);
     }
     doLayout();
 }

@@ -116,6 +116,15 @@ TEST_F(TangramGameSceneTest, BuildsTheBoardTheDrawerAndTheMenu) {
     auto* hints = tessera::findChildById<engine::Label>(game, "hint_num");
     ASSERT_NE(hints, nullptr);
     EXPECT_EQ(hints->getString(), "0");
+    // The count sits on its button; a puzzle without a name still has a back button that shows something.
+    const auto* hint = tessera::findChildById<engine::Node>(game, "btn_hint");
+    const engine::Vec2 countCentre =
+        hints->convertToWorldSpace({hints->getContentSize().width / 2, hints->getContentSize().height / 2});
+    EXPECT_TRUE(hint->getBoundingBox().containsPoint(hint->getParent()->convertToNodeSpace(countCentre)));
+    const auto* back = tessera::findChildById<tessera::FlatButton>(game, "btn_back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getIcon(), nullptr);
+    EXPECT_TRUE(back->getIcon()->isVisible());
     ASSERT_EQ(game->getShapes().size(), 3u);
     ASSERT_EQ(game->getShadows().size(), 3u);
     // Home positions lie inside the drawer, and the pieces keep the colour of their place in the list.

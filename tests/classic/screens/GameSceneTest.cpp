@@ -290,6 +290,11 @@ TEST_F(GameSceneTest, RotateCountShowsTheItemsOrThePlusBadge) {
         EXPECT_EQ(game->rotateCountLabel->getString(), c.text);
         if (c.size > 0) {
             EXPECT_EQ(tessera::getFontSize(game->rotateCountLabel), c.size);
+            // Centred on its badge at either size.
+            const engine::Rect badge = node<engine::Sprite>(game, "bg_rotate_count")->getBoundingBox();
+            const engine::Rect count = game->rotateCountLabel->getBoundingBox();
+            EXPECT_NEAR(count.getMidX(), badge.getMidX(), 0.01);
+            EXPECT_NEAR(count.getMidY(), badge.getMidY(), 0.01);
         }
         EXPECT_TRUE(classictest::shows(node<engine::Sprite>(game, "bg_rotate_count"), c.badge));
     }
@@ -465,7 +470,14 @@ TEST_F(GameSceneTest, BottomBackdropCoversTheBannerAndTheSafeArea) {
     EXPECT_EQ(backdrop->getContentSize(),
               engine::Size(engine::Director::shared()->getVisibleSize().width, safeBottom + 150 + 30));
     EXPECT_EQ(backdrop->getBoundingBox().origin, engine::Vec2(0, 0));
+    EXPECT_TRUE(backdrop->isVisible());
     maple::hideBanner();
+}
+
+TEST_F(GameSceneTest, WithoutABannerThereIsNoBottomBackdrop) {
+    GameScene* game = enter();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(node(game, "ad_bottom")->isVisible()) << "a bare strip at the bottom";
 }
 
 TEST_F(GameSceneTest, SceneListensToTheStoresExactlyWhileOnStage) {

@@ -114,7 +114,7 @@ TEST_F(RateDialogTest, BeforeAStarSubmitIsOffAndTheTextAsks) {
     EXPECT_EQ(desc(), tessera::L_STR("MAPLE_RATE_US_PROMPT"));
     EXPECT_FALSE(submitButton()->isEnabled());
     ASSERT_NE(submitButton()->getLabel(), nullptr);
-    EXPECT_EQ(submitButton()->getLabel()->getEffectColor(), engine::Color4B(75, 75, 75, 255));
+    EXPECT_EQ(submitButton()->getLabel()->getEffectColor(), engine::Color4B(60, 60, 60, 255));
     tapAndWait(prompt, "btn_submit");
     EXPECT_EQ(prompt->getParent(), scene) << "a disabled submit does nothing";
 }
@@ -125,7 +125,7 @@ TEST_F(RateDialogTest, StarsLightUpToTheTappedOneAndTheTextFollows) {
     EXPECT_EQ(lit(), (std::vector<bool>{true, true, true, false, false}));
     EXPECT_EQ(desc(), tessera::L_STR("MAPLE_RATE_US_1_STARS_DESC"));
     EXPECT_TRUE(submitButton()->isEnabled());
-    EXPECT_EQ(submitButton()->getLabel()->getEffectColor(), engine::Color4B(5, 134, 69, 255));
+    EXPECT_EQ(submitButton()->getLabel()->getEffectColor(), engine::Color4B(20, 74, 20, 255));
     tapAndWait(prompt, "star_5");
     EXPECT_EQ(lit(), std::vector<bool>(5, true));
     EXPECT_EQ(desc(), tessera::L_STR("MAPLE_RATE_US_5_STARS_ANDROID_DESC"));
