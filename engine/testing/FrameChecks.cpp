@@ -347,6 +347,15 @@ std::vector<FrameFinding> FrameInspector::unreadable(float minRatio) {
     }
     for (const Readable& r : readables()) {
         Label* label = r.label;
+        // A control that cannot be used yet (a greyed Submit) is faint on purpose.
+        bool inactive = false;
+        for (const Node* n = label->getParent(); n != nullptr && !inactive; n = n->getParent()) {
+            const auto* widget = dynamic_cast<const ui::Widget*>(n);
+            inactive = widget != nullptr && !widget->isEnabled();
+        }
+        if (inactive) {
+            continue;
+        }
         // The ring just around the box, clipped to what is on screen of it.
         const float pad = std::max(3.0f, r.box.size.height * 0.15f);
         const Rect outer(r.box.origin - Vec2(pad, pad), Size(r.box.size.width + 2 * pad, r.box.size.height + 2 * pad));

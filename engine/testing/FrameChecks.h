@@ -43,7 +43,8 @@ public:
     /// panel drawn after it, or over an icon drawn before it ("covered"). Pictures running actions (a glint
     /// sweeping past) are left out: one frame cannot judge them.
     [[nodiscard]] std::vector<FrameFinding> overlapping();
-    /// A label whose colour (or outline) against the median of the pixels around its box is below `minRatio`.
+    /// A label whose colour (or outline) against the median of the pixels around its box is below `minRatio`;
+    /// the captions of disabled widgets are left out.
     [[nodiscard]] std::vector<FrameFinding> unreadable(float minRatio = 3.0f);
     /// A stretched nine-slice whose middle band crosses a change of its picture's opaque outline.
     [[nodiscard]] std::vector<FrameFinding> steppedNineSlices();

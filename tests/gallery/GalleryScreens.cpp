@@ -531,9 +531,6 @@ const char* knownFailure(const std::string& screen, const engine::testing::Frame
     };
     // Reported on every run, not failed; each goes when its mend lands.
     static const Known kKnown[] = {
-        {"rate", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
-        {"rate_us", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
-        {"rate", "contrast", "btn_submit", "", "the white \"Rate\" on its orange button, 2.5:1"},
         {"leaderboard", "contrast", "board_offline", "",
          "with the first visit's hint up, the offline note is drawn over the hint's dim layer, 1.8:1"},
         {"leaderboard", "contrast", "btn_retry", "",

@@ -13,6 +13,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,21 @@ TEST_F(FrameChecksTest, TextTooCloseToWhatIsAroundItIsUnreadable) {
         {"white on a dark panel", {255, 255, 255, 255}, {0, 0, 0, 0}, {40, 40, 60, 255}, false, false},
         {"black on white, dimmed by a hint over it", {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, true, false},
     };
+    // And a caption of a disabled button, faint on purpose.
+    {
+        FrameInspector& frame = draw([&](Scene* scene) {
+            scene->addChild(panel({255, 255, 255, 255}, {0, 0, 200, 200}));
+            ui::Widget* button = ui::Widget::create();
+            button->setContentSize({160, 60});
+            button->setPosition({20, 70});
+            button->setEnabled(false);
+            Label* text = label("Rate", {80, 30}, {230, 230, 230, 255}, 30);
+            text->setName("rate");
+            button->addChild(text);
+            scene->addChild(button);
+        });
+        EXPECT_EQ(checks(frame.unreadable()), "");
+    }
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         FrameInspector& frame = draw([&](Scene* scene) {
