@@ -23,7 +23,8 @@ namespace {
 EasterEggDetector* g_detector = nullptr;
 
 const engine::Color4B kDark(70, 70, 71, 255);
-const engine::Color4B kMotto(153, 164, 172, 255);
+// Darker than the grey it was: that read 2.5:1 on the white card.
+const engine::Color4B kMotto(104, 112, 120, 255);
 const engine::Color4B kBack(51, 51, 51, 255);
 
 } // namespace
@@ -109,6 +110,8 @@ void EasterEggDialog::makeContent() {
     }
     if (auto* motto = makeBoldSystemLabel(m_panel, kEasterEggPoem, 20, kMotto)) {
         motto->setHorizontalAlignment(engine::TextHAlignment::Center);
+        // Wraps inside the card, 25 points from each side.
+        motto->setMaxLineWidth(500);
         Align(motto).centerX(0).centerY(-25);
     }
     auto* button = make<FlatButton>(m_panel);

@@ -23,8 +23,9 @@
 namespace {
 
 constexpr float kTallScreen = 1500;
-constexpr float kBadgeLabelSize = 42;
-constexpr float kBadgeLabelBottom = 18;
+// Sized to the 48-point plate: at 42 points, 18 up, the digits stood 11 points above it.
+constexpr float kBadgeLabelSize = 32;
+constexpr float kBadgeLabelBottom = 8;
 
 /// Where a temporary counter stands: at the top right, under the safe area's top and a banner at the top.
 engine::Vec2 temporaryCounterPosition() {

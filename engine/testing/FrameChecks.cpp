@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/DrawOrder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -152,13 +153,26 @@ const std::vector<FrameInspector::Readable>& FrameInspector::readables() {
         return m_readables;
     }
     m_collected = true;
-    for (Node* node : m_drawOrder) {
-        auto* label = dynamic_cast<Label*>(node);
+    for (auto at = m_drawOrder.begin(); at != m_drawOrder.end(); ++at) {
+        auto* label = dynamic_cast<Label*>(*at);
         if (label == nullptr || isBlank(label->getString()) || !isShown(label)) {
             continue;
         }
         const Rect box = drawnBox(label);
         if (box.size.width <= 0 || box.size.height <= 0) {
+            continue;
+        }
+        // Under a dimming layer drawn later (a hint over the dialog) the text is meant to step back.
+        const bool dimmed = std::any_of(at + 1, m_drawOrder.end(), [&](Node* n) {
+            auto* layer = dynamic_cast<ColorLayer*>(n);
+            if (layer == nullptr || !isShown(layer) || layer->getDisplayedOpacity() >= 250) {
+                return false;
+            }
+            const Rect cover = worldBox(layer);
+            return cover.getMinX() <= box.getMinX() && cover.getMaxX() >= box.getMaxX() &&
+                   cover.getMinY() <= box.getMinY() && cover.getMaxY() >= box.getMaxY();
+        });
+        if (dimmed) {
             continue;
         }
         // What clipping parents cut is scrolled out of view, not clipped by mistake.
@@ -333,6 +347,15 @@ std::vector<FrameFinding> FrameInspector::unreadable(float minRatio) {
     }
     for (const Readable& r : readables()) {
         Label* label = r.label;
+        // A control that cannot be used yet (a greyed Submit) is faint on purpose.
+        bool inactive = false;
+        for (const Node* n = label->getParent(); n != nullptr && !inactive; n = n->getParent()) {
+            const auto* widget = dynamic_cast<const ui::Widget*>(n);
+            inactive = widget != nullptr && !widget->isEnabled();
+        }
+        if (inactive) {
+            continue;
+        }
         // The ring just around the box, clipped to what is on screen of it.
         const float pad = std::max(3.0f, r.box.size.height * 0.15f);
         const Rect outer(r.box.origin - Vec2(pad, pad), Size(r.box.size.width + 2 * pad, r.box.size.height + 2 * pad));

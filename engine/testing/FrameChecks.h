@@ -36,11 +36,15 @@ public:
     FrameInspector(const FrameInspector&) = delete;
     FrameInspector& operator=(const FrameInspector&) = delete;
 
-    /// A shown label whose drawn box leaves the visible area, or the picture or widget that holds it.
+    /// A shown label whose drawn box leaves the visible area, or the panel (nine-slice), picture or widget it
+    /// sits on (one holding its centre). What a clipping parent cuts away is scrolled out, not clipped.
     [[nodiscard]] std::vector<FrameFinding> clipped();
-    /// Two shown labels whose drawn boxes overlap; a label with an opaque part of a sprite drawn over it.
+    /// Two shown labels whose drawn boxes overlap ("overlap"); a label under an opaque part of a picture or
+    /// panel drawn after it, or over an icon drawn before it ("covered"). Pictures running actions (a glint
+    /// sweeping past) are left out: one frame cannot judge them.
     [[nodiscard]] std::vector<FrameFinding> overlapping();
-    /// A label whose colour (or outline) against the median of the pixels around its box is below `minRatio`.
+    /// A label whose colour (or outline) against the median of the pixels around its box is below `minRatio`;
+    /// the captions of disabled widgets are left out.
     [[nodiscard]] std::vector<FrameFinding> unreadable(float minRatio = 3.0f);
     /// A stretched nine-slice whose middle band crosses a change of its picture's opaque outline.
     [[nodiscard]] std::vector<FrameFinding> steppedNineSlices();

@@ -1,5 +1,6 @@
 #include "GalleryScreens.h"
 
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawOrder.h"
@@ -180,6 +181,7 @@ Node* over(Stage& stage, std::string& why, Reach reach, Args&&... args) {
         return nullptr;
     }
     stage.settle(1.5f);
+    stage.quiet();
     return dialog;
 }
 
@@ -188,6 +190,7 @@ template <typename Reach> Screen sceneScreen(const char* name, bool main, Reach 
                 if (reach(stage) == nullptr) {
                     why = "the scene was not reached";
                 }
+                stage.quiet();
                 return nullptr;
             }};
 }
@@ -454,6 +457,14 @@ void Stage::settle(float seconds) {
     director->setRenderer(renderer);
 }
 
+void Stage::quiet() {
+    if (engine::HttpClient::shared().getPendingCount() == 0) {
+        return;
+    }
+    (void)waitFor([] { return engine::HttpClient::shared().getPendingCount() == 0; });
+    settle(0.5f);
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen>* all = new std::vector<Screen>(makeScreens());
     return *all;
@@ -520,31 +531,11 @@ const char* knownFailure(const std::string& screen, const engine::testing::Frame
     };
     // Reported on every run, not failed; each goes when its mend lands.
     static const Known kKnown[] = {
-        {"", "contrast", "title", "", "white dialog titles on the orange header picture, 2.3-2.5:1"},
-        {"", "contrast", "btn_", "", "white button labels on the green, blue and orange buttons, 2.3-3.0:1"},
-        {"", "contrast", "label_sign_1", "", "the white \"Sign in\" caption on the orange button, 2.1-2.9:1"},
-        {"", "contrast", "points_progress", "", "the white \"x1\" on the orange points badge, 2.6:1"},
-        {"", "contrast", "label_free", "", "the white \"FREE\" on the green ribbon, 2.3:1"},
-        {"records", "contrast", "", "", "the white best-score row on its pale stripe, 1.9:1"},
-        {"gift_popup", "contrast", "Label", "", "the white amounts under the icons on the white dialog"},
-        {"feedback", "contrast", "pic_list", "", "the white \"+\" of the add-picture slot, 2.4:1"},
-        {"tetris_over", "contrast", "label_score", "", "the white score on the pale panel, 2.7:1"},
-        {"leaderboard", "contrast", "board_", "", "the loading and offline notes on the grey board"},
-        {"easter_egg", "contrast", "", "", "the white note on the pale card"},
-        {"rate", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
-        {"rate_us", "nine-slice", "star_", "", "the 72-pixel star stretched to 104 by thirds"},
-        {"daily_tasks", "nine-slice", "btn_game_", "", "the 110-pixel circle stretched to 120 by thirds"},
-        {"", "clipped", "piggy_bank", "", "the \"0/100\" label 1 point taller than its bar"},
-        {"home", "clipped", "label_free", "", "the \"FREE\" label taller than its ribbon"},
-        {"skins", "clipped", "name", "", "\"Coming Soon\" 3 points below its card"},
-        {"coin_flight", "clipped", "Label", "", "the flying amount 11 points above its plate"},
-        {"splash", "clipped", "btn_", "", "Russian link texts wider than their buttons"},
-        {"shop", "clipped", "btn_term", "", "the Russian terms link wider than its button"},
-        {"leaderboard", "clipped", "btn_", "", "Russian and French tab labels wider than their tabs"},
-        {"leaderboard", "overlap", "btn_", "", "the Russian tab labels meet"},
-        {"leaderboard", "covered", "Label", "tall", "the board's panel over the title, the tabs up over the HUD"},
-        {"records", "overlap", "label_best", "", "the Russian \"best of all time\" caption meets its score"},
-        {"daily_tasks", "overlap", "time_desc", "", "the German time-left caption meets its value"},
+        {"leaderboard", "contrast", "board_offline", "",
+         "with the first visit's hint up, the offline note is drawn over the hint's dim layer, 1.8:1"},
+        {"leaderboard", "contrast", "btn_retry", "",
+         "with the first visit's hint up, Retry is drawn over the hint's dim layer, 1.8:1"},
+        {"leaderboard", "covered", "Label", "tall", "the board's panel over the title"},
     };
     for (const Known& k : kKnown) {
         if ((k.screen[0] == '\0' || screen == k.screen) && finding.check == k.check &&

@@ -29,6 +29,9 @@ struct Stage {
 
     /// `seconds` of game time without drawing (only the frame that is shot is drawn).
     void settle(float seconds);
+    /// Frames until every HTTP request sent has had its answer (the loopback server's, or its refusal), then
+    /// half a second more: what a screen shows then does not depend on how fast the answer came.
+    void quiet();
 };
 
 /// A screen of the game: `open` reaches it from wherever the last screen left the game and returns the

@@ -1,5 +1,6 @@
 // The gallery: every scene and dialog of the game reached as the game reaches it, drawn offscreen at one
-// screen shape (the process's --shape=phone|tall|tablet) and checked for what a player would notice.
+// screen shape (the process's --shape=phone|tall|tablet) and checked for what a player would notice; in English,
+// or with --langs the main screens in the other offered languages.
 // Frames are drawn at half the phone's pixels; the checks work in points. With TESSERA_RENDER_DIR set,
 // each frame is kept there as <screen>_<shape>_<language>.png.
 #include "GalleryScreens.h"
@@ -63,8 +64,6 @@ const ShapeSpec& currentShape() {
     return kShapes[0];
 }
 
-constexpr engine::Color3B kClear{255, 0, 255};
-
 /// The game launched once for the process at the shape's frame, on a fresh folder, the API at a loopback
 /// server that refuses everything, the wall clock on a fixed day.
 class GalleryEnvironment : public ::testing::Environment {
@@ -92,6 +91,7 @@ public:
         if (m_harness->renderer() == nullptr) {
             return;
         }
+        // Magenta: no picture of the game uses it, so wherever it shows no background covers.
         m_harness->renderer()->setClearColor({1, 0, 1, 1});
         launched = m_harness->launch(*GameApplication::get());
         // The first frame is the splash, as the player first sees it.
@@ -203,10 +203,9 @@ TEST_P(ScreenGallery, LooksFinished) {
     ASSERT_NE(shot.frame, nullptr);
     const std::string tag = std::string(c.screen->name) + "_" + currentShape().name + "_" + c.code;
     testsupport::keepFrame(shot.frame.get(), tag);
-    std::vector<engine::testing::FrameFinding> findings = shot.findings;
     std::ostringstream failures;
     std::ostringstream known;
-    for (const engine::testing::FrameFinding& f : findings) {
+    for (const engine::testing::FrameFinding& f : shot.findings) {
         const char* reason = knownFailure(c.screen->name, f, currentShape().name);
         std::ostringstream line;
         line << c.screen->name << " " << currentShape().name << " " << c.code << " [" << f.check << "] " << f.node

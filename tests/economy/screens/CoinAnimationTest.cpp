@@ -135,7 +135,9 @@ TEST_F(CoinAnimationTest, TheBurstGrantsFirstThenFliesToTheCounterRaisedAboveEve
             const auto labels = CoinScreenTest::childrenOf<engine::Label>(badge);
             ASSERT_EQ(labels.size(), 1u);
             EXPECT_EQ(labels[0]->getString(), "300");
-            EXPECT_NEAR(labels[0]->getBoundingBox().getMinY(), 18, 0.01);
+            // The amount stands on its plate, not above it.
+            EXPECT_GE(labels[0]->getBoundingBox().getMinY(), 0);
+            EXPECT_LE(labels[0]->getBoundingBox().getMaxY(), badge->getContentSize().height);
             EXPECT_NEAR(labels[0]->getBoundingBox().getMidX(), badge->getContentSize().width / 2, 0.01);
         }
         EXPECT_EQ(audio->playedPaths().size(), 1u);

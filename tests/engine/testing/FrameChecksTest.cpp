@@ -13,6 +13,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -225,15 +226,33 @@ TEST_F(FrameChecksTest, TextTooCloseToWhatIsAroundItIsUnreadable) {
         Color4B text;
         Color4B outline; // alpha 0: none
         Color4B under;
+        bool hinted; // a dimming layer drawn over everything, as a hint steps the rest back
         bool unreadable;
     };
     const Case kCases[] = {
-        {"white on white", {255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, true},
-        {"pale grey on white", {220, 220, 220, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, true},
-        {"black on white", {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false},
-        {"white outlined in brown on white", {255, 255, 255, 255}, {90, 50, 20, 255}, {255, 255, 255, 255}, false},
-        {"white on a dark panel", {255, 255, 255, 255}, {0, 0, 0, 0}, {40, 40, 60, 255}, false},
+        {"white on white", {255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false, true},
+        {"pale grey on white", {220, 220, 220, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false, true},
+        {"black on white", {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, false, false},
+        {"white outlined in brown on white", {255, 255, 255, 255}, {90, 50, 20, 255}, {255, 255, 255, 255}, false,
+         false},
+        {"white on a dark panel", {255, 255, 255, 255}, {0, 0, 0, 0}, {40, 40, 60, 255}, false, false},
+        {"black on white, dimmed by a hint over it", {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, true, false},
     };
+    // And a caption of a disabled button, faint on purpose.
+    {
+        FrameInspector& frame = draw([&](Scene* scene) {
+            scene->addChild(panel({255, 255, 255, 255}, {0, 0, 200, 200}));
+            ui::Widget* button = ui::Widget::create();
+            button->setContentSize({160, 60});
+            button->setPosition({20, 70});
+            button->setEnabled(false);
+            Label* text = label("Rate", {80, 30}, {230, 230, 230, 255}, 30);
+            text->setName("rate");
+            button->addChild(text);
+            scene->addChild(button);
+        });
+        EXPECT_EQ(checks(frame.unreadable()), "");
+    }
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         FrameInspector& frame = draw([&](Scene* scene) {
@@ -244,6 +263,9 @@ TEST_F(FrameChecksTest, TextTooCloseToWhatIsAroundItIsUnreadable) {
                 text->enableOutline(c.outline, 3);
             }
             scene->addChild(text);
+            if (c.hinted) {
+                scene->addChild(panel({0, 0, 0, 200}, {0, 0, 200, 200}));
+            }
         });
         EXPECT_EQ(checks(frame.unreadable()), c.unreadable ? "contrast:best;" : "");
     }
