@@ -8,6 +8,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
@@ -81,6 +82,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     ENGINE_CHECK_RETURN(child != this, , "Node::addChild: a node cannot be its own child");
     m_children.pushBack(child);
     m_reorderDirty = true;
+    invalidateDrawOrder();
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = g_nextArrival++;
     if (setTag) {
@@ -153,6 +155,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     }
     child->m_parent = nullptr;
     m_children.erase(static_cast<size_t>(now));
+    invalidateDrawOrder();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -211,8 +214,16 @@ void Node::setLocalZOrder(int z) {
     }
     m_localZOrder = z;
     m_orderOfArrival = g_nextArrival++;
+    invalidateDrawOrder();
     if (m_parent != nullptr) {
         m_parent->m_reorderDirty = true;
+    }
+}
+
+void Node::setGlobalZOrder(float z) {
+    if (z != m_globalZOrder) {
+        m_globalZOrder = z;
+        invalidateDrawOrder();
     }
 }
 

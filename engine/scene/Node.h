@@ -96,7 +96,7 @@ public:
     [[nodiscard]] int getLocalZOrder() const { return m_localZOrder; }
     /// Drawing and touch order across the whole scene; higher is on top. Default 0. Its own, not
     /// inherited (see the class comment).
-    virtual void setGlobalZOrder(float z) { m_globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     [[nodiscard]] float getGlobalZOrder() const { return m_globalZOrder; }
     /// Sets the global z order of this node and all its descendants.
     void setGlobalZOrderRecursive(float z);
