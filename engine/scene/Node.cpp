@@ -470,13 +470,21 @@ void Node::cleanup() {
 // ---- frame
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
-    if (!m_visible) {
+    // A board's empty cells sit at scale 0: nothing to draw, so no transform to make either.
+    if (!m_visible || m_scaleX == 0 || m_scaleY == 0) {
         return;
     }
     if (m_visiting == 0) {
         sortAllChildren();
     }
     AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
+    if (m_children.empty()) {
+        if (renderer != nullptr) {
+            renderer->setGlobalOrder(m_globalZOrder);
+        }
+        draw(renderer, world, m_displayedOpacity);
+        return;
+    }
     // Walk a snapshot: changes made by draw hooks or lazy layouts show from the next visit.
     ++m_visiting;
     RefVector<Node> children(m_children);

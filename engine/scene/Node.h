@@ -183,7 +183,8 @@ public:
 
     // Per frame. `parentToWorld` is the parent's node-to-world transform.
     /// Visits the subtree in tree order; the renderer's global order is set to this node's before draw.
-    /// An override that draws by itself sets it too (`Renderer::setGlobalOrder`).
+    /// An override that draws by itself sets it too (`Renderer::setGlobalOrder`). A hidden node, or one
+    /// scaled to 0 on either axis (nothing of its subtree could cover a pixel), is skipped whole.
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld);
     /// Draws this node alone; `renderer` may be null (logic tests). Does nothing here.
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
