@@ -80,6 +80,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     ENGINE_CHECK_RETURN(child->m_parent == nullptr, , "Node::addChild: '%s' already has a parent; remove it first",
                         child->m_name.c_str());
     ENGINE_CHECK_RETURN(child != this, , "Node::addChild: a node cannot be its own child");
+    keepWalkSnapshot();
     m_children.pushBack(child);
     m_reorderDirty = true;
     invalidateDrawOrder();
@@ -154,6 +155,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;
     }
     child->m_parent = nullptr;
+    keepWalkSnapshot();
     m_children.erase(static_cast<size_t>(now));
     invalidateDrawOrder();
 }
@@ -167,6 +169,7 @@ void Node::sortAllChildren() {
     if (!m_reorderDirty) {
         return;
     }
+    keepWalkSnapshot();
     m_children.stableSort([](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) {
             return a->m_localZOrder < b->m_localZOrder;
@@ -485,21 +488,31 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
         draw(renderer, world, m_displayedOpacity);
         return;
     }
-    // Walk a snapshot: changes made by draw hooks or lazy layouts show from the next visit.
+    // The walk sees the children as they were when it began: a change made meanwhile (by a draw hook or a lazy
+    // layout) copies the list first (keepWalkSnapshot), and shows from the next visit.
     ++m_visiting;
-    RefVector<Node> children(m_children);
+    const size_t count = m_children.size();
+    auto childAt = [this](size_t i) { return m_walkSnapshot != nullptr ? (*m_walkSnapshot)[i] : m_children[i]; };
     size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) {
-        children[i]->visit(renderer, world);
+    for (; i < count && childAt(i)->m_localZOrder < 0; ++i) {
+        childAt(i)->visit(renderer, world);
     }
     if (renderer != nullptr) {
         renderer->setGlobalOrder(m_globalZOrder);
     }
     draw(renderer, world, m_displayedOpacity);
-    for (; i < children.size(); ++i) {
-        children[i]->visit(renderer, world);
+    for (; i < count; ++i) {
+        childAt(i)->visit(renderer, world);
     }
-    --m_visiting;
+    if (--m_visiting == 0) {
+        m_walkSnapshot.reset();
+    }
+}
+
+void Node::keepWalkSnapshot() {
+    if (m_visiting > 0 && m_walkSnapshot == nullptr) {
+        m_walkSnapshot = std::make_unique<RefVector<Node>>(m_children);
+    }
 }
 
 void Node::draw(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/, uint8_t /*displayedOpacity*/) {}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -240,6 +241,8 @@ protected:
     [[nodiscard]] bool isTransitionFinished() const { return m_transitionFinished; }
 
 private:
+    /// Before the children change: keeps the list a visit in progress walks.
+    void keepWalkSnapshot();
     void updateCascadeOpacityFromParent();
     void updateCascadeColorFromParent();
 
@@ -247,6 +250,8 @@ private:
     RefVector<Node> m_children;
     bool m_reorderDirty = false;
     int m_visiting = 0;
+    /// The children as a visit in progress began walking them; made only when they change during it.
+    std::unique_ptr<RefVector<Node>> m_walkSnapshot;
 
     std::string m_name;
     int m_tag = kInvalidTag;
