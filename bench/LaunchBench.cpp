@@ -45,8 +45,11 @@ void BM_LaunchToSplashFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(harness->launch(*GameApplication::get()));
         state.PauseTiming();
         harness->runScene(engine::Scene::create());
-        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
-        engine::mainthread::drain();
+        // Twice: the effects' decoding is queued from a main-thread task, after the first frame.
+        for (int round = 0; round < 2; ++round) {
+            engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
+            engine::mainthread::drain();
+        }
         harness.reset();
         folder.reset();
         state.ResumeTiming();

@@ -1,6 +1,9 @@
 #include "shell/Sounds.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 
 #include "economy/SkinManager.h"
 #include "shell/Settings.h"
@@ -8,6 +11,8 @@
 
 #include <array>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -49,8 +54,21 @@ constexpr const char* kTetrisTrack = "sfx/tetris_bg.mp3";
 constexpr const char* kChristmasTrack = "sfx/christmas.mp3";
 constexpr const char* kClassicTrack = "sfx/bg_game.mp3";
 
+// A play asked for before its effect was decoded: it waits, unless it would come later than this.
+constexpr double kMostLateSeconds = 0.2;
+
+struct Waiting {
+    Sounds::EffectType type;
+    double askedAt = 0; // steady clock
+};
+
 struct State {
     std::map<Sounds::EffectType, int> effectIds;
+    /// Effect files whose background decode has not answered yet, with the plays waiting for each.
+    std::map<std::string, std::vector<Waiting>> loading;
+    bool lateLogged = false;
+    /// Bumped by the testing reset, so that answers to an earlier state's decodes are dropped.
+    int generation = 0;
     bool tetris = false;
     bool musicPlaying = false;
     int musicId = engine::AudioEngine::INVALID_AUDIO_ID;
@@ -74,10 +92,62 @@ std::string pathFor(Sounds::EffectType type, const std::string& folder) {
     return path;
 }
 
+void playNow(Sounds::EffectType type, const std::string& path, bool loop) {
+    const int id = engine::AudioEngine::play2d(path, loop, 1.0f);
+    if (id == engine::AudioEngine::INVALID_AUDIO_ID) {
+        return;
+    }
+    state().effectIds[type] = id;
+}
+
+void onDecoded(const std::string& path) {
+    State& s = state();
+    auto it = s.loading.find(path);
+    if (it == s.loading.end()) {
+        return;
+    }
+    const std::vector<Waiting> waiting = std::move(it->second);
+    s.loading.erase(it);
+    const double now = engine::steadyclock::now();
+    for (const Waiting& w : waiting) {
+        if (now - w.askedAt > kMostLateSeconds) {
+            if (!s.lateLogged) {
+                s.lateLogged = true;
+                engine::logAt(engine::LogLevel::Info, "Sounds: '%s' was ready %.0f ms after it was asked for; dropped",
+                              path.c_str(), (now - w.askedAt) * 1000.0);
+            }
+            continue;
+        }
+        // The switch may have gone off while the effect waited.
+        if (Settings::getBool(Settings::kSoundOn, true)) {
+            playNow(w.type, path, false);
+        }
+    }
+}
+
+void startDecoding(int generation) {
+    if (generation != state().generation) {
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const auto& [path, waiting] : state().loading) {
+        paths.push_back(path);
+    }
+    for (const std::string& path : paths) {
+        engine::AudioEngine::preloadInBackground(path, [path, generation](bool) {
+            if (generation == state().generation) {
+                onDecoded(path);
+            }
+        });
+    }
+}
+
 } // namespace
 
 void resetSoundsForTesting() {
+    const int generation = state().generation;
     state() = State();
+    state().generation = generation + 1;
 }
 
 std::string Sounds::getEffectPath(EffectType type) {
@@ -85,24 +155,34 @@ std::string Sounds::getEffectPath(EffectType type) {
 }
 
 void Sounds::preloadEffects() {
+    State& s = state();
     const std::string folder = skinFolder();
     for (int i = 0; i < kEffectCount; ++i) {
-        engine::AudioEngine::preload(pathFor(static_cast<EffectType>(i), folder));
+        s.loading.try_emplace(pathFor(static_cast<EffectType>(i), folder));
     }
+    // Posted from the first drain, the decoding starts at the second: after the first frame is drawn.
+    const int generation = s.generation;
+    engine::mainthread::post([generation] { engine::mainthread::post([generation] { startDecoding(generation); }); });
 }
 
 void Sounds::playEffect(EffectType type, bool loop) {
     if (!Settings::getBool(Settings::kSoundOn, true)) {
         return;
     }
-    const int id = engine::AudioEngine::play2d(getEffectPath(type), loop, 1.0f);
-    if (id == engine::AudioEngine::INVALID_AUDIO_ID) {
+    const std::string path = getEffectPath(type);
+    // A looping effect streams; it needs no decoded copy.
+    auto loading = state().loading.find(path);
+    if (!loop && loading != state().loading.end()) {
+        loading->second.push_back({type, engine::steadyclock::now()});
         return;
     }
-    state().effectIds[type] = id;
+    playNow(type, path, loop);
 }
 
 void Sounds::stopEffect(EffectType type) {
+    for (auto& [path, waiting] : state().loading) {
+        std::erase_if(waiting, [type](const Waiting& w) { return w.type == type; });
+    }
     auto& ids = state().effectIds;
     auto it = ids.find(type);
     if (it == ids.end()) {

@@ -48,9 +48,12 @@ public:
     /// The file of an effect for the active skin ("sfx/skin_<name>/e_game_fill.mp3").
     [[nodiscard]] static std::string getEffectPath(EffectType type);
 
-    /// Preloads every effect for the active skin (a later skin change does not preload again).
+    /// Preloads every effect for the active skin (a later skin change does not preload again), on the IO queue
+    /// from the frame after the next one: the first frame does not wait for the decoder.
     static void preloadEffects();
-    /// Nothing with sound off; otherwise plays at volume 1 and remembers the id for stopEffect.
+    /// Nothing with sound off; otherwise plays at volume 1 and remembers the id for stopEffect. An effect
+    /// still being preloaded plays when it is ready, or not at all when that is more than 0.2 s after the call
+    /// (logged once).
     static void playEffect(EffectType type, bool loop);
     /// Stops the effect's last playback, if one is remembered.
     static void stopEffect(EffectType type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,12 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual void preload(const std::string& fullPath) = 0;
+    /// Decodes off the main thread; `done` runs on the main thread with whether the sound can play. The
+    /// base decodes at once (preload) and answers before it returns.
+    virtual void preloadInBackground(const std::string& fullPath, std::function<void(bool)> done) {
+        preload(fullPath);
+        done(true);
+    }
     /// False when the sound could not be started (undecodable file, no device).
     virtual bool play(int id, const std::string& fullPath, bool loop, float volume) = 0;
     virtual void stop(int id) = 0;

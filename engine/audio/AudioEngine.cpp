@@ -37,6 +37,18 @@ void AudioEngine::preload(const std::string& filePath) {
     backend().preload(path);
 }
 
+void AudioEngine::preloadInBackground(const std::string& filePath, std::function<void(bool)> done) {
+    std::string path = FileUtils::shared().fullPathForFilename(filePath);
+    if (path.empty()) {
+        logAt(LogLevel::Warning, "AudioEngine: cannot preload '%s': file not found", filePath.c_str());
+        if (done) {
+            done(false);
+        }
+        return;
+    }
+    backend().preloadInBackground(path, done ? std::move(done) : [](bool) {});
+}
+
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume) {
     std::string path = FileUtils::shared().fullPathForFilename(filePath);
     if (path.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ public:
 
     /// Decodes the file ahead of its first play; a missing file logs and does nothing.
     static void preload(const std::string& filePath);
+    /// The same on the IO queue: `done` runs on the main thread (at the start of a frame, or before this
+    /// returns for a missing file, logged) with whether the sound can play. Playing the file before then
+    /// decodes it again on the main thread.
+    static void preloadInBackground(const std::string& filePath, std::function<void(bool)> done);
     /// An id for stop(); INVALID_AUDIO_ID (with a log line) when the file is missing or cannot play.
     static int play2d(const std::string& filePath, bool loop = false, float volume = 1.0f);
     /// Unknown or finished ids are ignored.

@@ -41,6 +41,7 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->m_removed = false;
     listener->m_order = m_nextOrder++;
     m_listeners.pushBack(listener);
+    ++m_listenersVersion;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -83,6 +84,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         touch->m_claimed.clear();
     }
     m_needsCompact = true;
+    ++m_listenersVersion;
     compact();
 }
 
@@ -161,7 +163,15 @@ void EventDispatcher::compact() {
     m_listeners.swap(kept);
 }
 
-void EventDispatcher::collect(EventListener::Type type, std::vector<EventListener*>& out) {
+const std::vector<EventListener*>& EventDispatcher::orderFor(EventListener::Type type) {
+    Order& order = m_orders[type];
+    if (order.listenersVersion == m_listenersVersion &&
+        (!order.hasBound || order.drawOrderVersion == drawOrderVersion())) {
+        return order.listeners;
+    }
+    order.listenersVersion = m_listenersVersion;
+    order.drawOrderVersion = drawOrderVersion();
+    order.listeners.clear();
     std::vector<EventListener*> before;
     std::vector<EventListener*> after;
     std::unordered_map<const Node*, std::vector<EventListener*>> bound;
@@ -182,6 +192,8 @@ void EventDispatcher::collect(EventListener::Type type, std::vector<EventListene
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
+    order.hasBound = !bound.empty();
+    std::vector<EventListener*>& out = order.listeners;
     out.insert(out.end(), before.begin(), before.end());
     Scene* running = Director::shared()->getRunningScene();
     if (!bound.empty() && running != nullptr) {
@@ -190,12 +202,22 @@ void EventDispatcher::collect(EventListener::Type type, std::vector<EventListene
         collectInDrawOrder(running, nodes);
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             auto found = bound.find(*it);
-            if (found != bound.end() && (*it)->isRunning()) {
+            if (found != bound.end()) {
                 out.insert(out.end(), found->second.begin(), found->second.end());
             }
         }
     }
     out.insert(out.end(), after.begin(), after.end());
+    return out;
+}
+
+void EventDispatcher::collect(EventListener::Type type, std::vector<EventListener*>& out) {
+    // Whether a node runs is asked at each event: entering and leaving do not move it in the order.
+    for (EventListener* listener : orderFor(type)) {
+        if (listener->m_node == nullptr || listener->m_node->isRunning()) {
+            out.push_back(listener);
+        }
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -68,11 +69,23 @@ public:
 private:
     void addListener(EventListener* listener);
     void collect(EventListener::Type type, std::vector<EventListener*>& out);
+    const std::vector<EventListener*>& orderFor(EventListener::Type type);
     void dispatchTouch(EventTouch::Phase phase, int id, const Vec2& location);
     void forgetTouch(Touch* touch);
     void compact();
 
+    /// One type's listeners in delivery order, running or not, kept until the listeners or the drawing
+    /// order change (a walk of the tree per touch move costs more than the game's own work).
+    struct Order {
+        uint64_t listenersVersion = ~uint64_t{0};
+        uint64_t drawOrderVersion = 0;
+        bool hasBound = false;
+        std::vector<EventListener*> listeners;
+    };
+
     RefVector<EventListener> m_listeners;
+    std::map<EventListener::Type, Order> m_orders;
+    uint64_t m_listenersVersion = 0;
     std::map<int, Touch*> m_touches;
     uint64_t m_nextOrder = 0;
     int m_dispatching = 0;

@@ -198,7 +198,7 @@ void Renderer::endClip() {
 
 void Renderer::replay(std::vector<Command>& commands, bool ordered) {
     if (!ordered) {
-        stableSortByGlobalOrder(commands.begin(), commands.end(), [](const Command& c) { return c.order; });
+        stableSortByGlobalOrder(commands, m_sortScratch, [](const Command& c) { return c.order; });
     }
     for (const Command& command : commands) {
         switch (command.kind) {

@@ -138,6 +138,8 @@ private:
     };
 
     [[nodiscard]] std::vector<Command>& recordingList();
+    /// The ordering step's buffer, kept so that a frame with raised nodes allocates nothing for it.
+    std::vector<Command> m_sortScratch;
     void replay(std::vector<Command>& commands, bool ordered);
     void replayClip(Group& group);
     void record(const Texture* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,

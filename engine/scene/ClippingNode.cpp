@@ -1,6 +1,7 @@
 #include "engine/scene/ClippingNode.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/detail/Create.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void ClippingNode::setStencil(Node* stencil) {
         old->onExit();
     }
     m_stencil = stencil;
+    invalidateDrawOrder();
     if (stencil != nullptr && isRunning() && !stencil->isRunning()) {
         stencil->onEnter();
         if (isTransitionFinished()) {

@@ -7,6 +7,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
@@ -121,6 +122,7 @@ void Director::setNextScene() {
         }
     }
     m_running = next;
+    invalidateDrawOrder();
     m_cleanupOutgoing = true;
     // The scene a transition brought in is running already.
     if (!outgoingIsTransition || !next->isRunning()) {
@@ -241,6 +243,7 @@ void Director::purge() {
         }
     }
     m_running = nullptr;
+    invalidateDrawOrder();
     m_next = nullptr;
     m_stack.clear();
 }

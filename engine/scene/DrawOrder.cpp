@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+uint64_t g_drawOrderVersion = 0;
+
 /// One node at its order, or a whole group (already ordered inside) at its group node's order.
 struct Item {
     float order = 0;
@@ -80,6 +82,14 @@ void walk(Node* node, std::vector<Item>& items, const float* fixed) {
 }
 
 } // namespace
+
+uint64_t drawOrderVersion() {
+    return g_drawOrderVersion;
+}
+
+void invalidateDrawOrder() {
+    ++g_drawOrderVersion;
+}
 
 void collectInDrawOrder(Node* root, std::vector<Node*>& out) {
     if (root == nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -11,5 +12,12 @@ class Node;
 /// sprite batches as units. The renderer orders its recorded commands by the same step
 /// (`stableSortByGlobalOrder`); the event dispatcher walks this list from the top for touches.
 void collectInDrawOrder(Node* root, std::vector<Node*>& out);
+
+/// Changes whenever the drawing order of any tree may have changed: a child added or removed, a local or
+/// global z set, a clipping group made or undone, a transition's scenes swapped, the running scene
+/// replaced. Position, size and visibility leave it alone (hidden nodes keep their place). Lets a caller
+/// keep a walk's result until the next change. Main thread.
+[[nodiscard]] uint64_t drawOrderVersion();
+void invalidateDrawOrder();
 
 } // namespace engine

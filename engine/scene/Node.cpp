@@ -8,6 +8,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
@@ -79,8 +80,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     ENGINE_CHECK_RETURN(child->m_parent == nullptr, , "Node::addChild: '%s' already has a parent; remove it first",
                         child->m_name.c_str());
     ENGINE_CHECK_RETURN(child != this, , "Node::addChild: a node cannot be its own child");
+    keepWalkSnapshot();
     m_children.pushBack(child);
     m_reorderDirty = true;
+    invalidateDrawOrder();
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = g_nextArrival++;
     if (setTag) {
@@ -152,7 +155,9 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;
     }
     child->m_parent = nullptr;
+    keepWalkSnapshot();
     m_children.erase(static_cast<size_t>(now));
+    invalidateDrawOrder();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -164,6 +169,7 @@ void Node::sortAllChildren() {
     if (!m_reorderDirty) {
         return;
     }
+    keepWalkSnapshot();
     m_children.stableSort([](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) {
             return a->m_localZOrder < b->m_localZOrder;
@@ -211,8 +217,16 @@ void Node::setLocalZOrder(int z) {
     }
     m_localZOrder = z;
     m_orderOfArrival = g_nextArrival++;
+    invalidateDrawOrder();
     if (m_parent != nullptr) {
         m_parent->m_reorderDirty = true;
+    }
+}
+
+void Node::setGlobalZOrder(float z) {
+    if (z != m_globalZOrder) {
+        m_globalZOrder = z;
+        invalidateDrawOrder();
     }
 }
 
@@ -459,28 +473,46 @@ void Node::cleanup() {
 // ---- frame
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
-    if (!m_visible) {
+    // A board's empty cells sit at scale 0: nothing to draw, so no transform to make either.
+    if (!m_visible || m_scaleX == 0 || m_scaleY == 0) {
         return;
     }
     if (m_visiting == 0) {
         sortAllChildren();
     }
     AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
-    // Walk a snapshot: changes made by draw hooks or lazy layouts show from the next visit.
+    if (m_children.empty()) {
+        if (renderer != nullptr) {
+            renderer->setGlobalOrder(m_globalZOrder);
+        }
+        draw(renderer, world, m_displayedOpacity);
+        return;
+    }
+    // The walk sees the children as they were when it began: a change made meanwhile (by a draw hook or a lazy
+    // layout) copies the list first (keepWalkSnapshot), and shows from the next visit.
     ++m_visiting;
-    RefVector<Node> children(m_children);
+    const size_t count = m_children.size();
+    auto childAt = [this](size_t i) { return m_walkSnapshot != nullptr ? (*m_walkSnapshot)[i] : m_children[i]; };
     size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) {
-        children[i]->visit(renderer, world);
+    for (; i < count && childAt(i)->m_localZOrder < 0; ++i) {
+        childAt(i)->visit(renderer, world);
     }
     if (renderer != nullptr) {
         renderer->setGlobalOrder(m_globalZOrder);
     }
     draw(renderer, world, m_displayedOpacity);
-    for (; i < children.size(); ++i) {
-        children[i]->visit(renderer, world);
+    for (; i < count; ++i) {
+        childAt(i)->visit(renderer, world);
     }
-    --m_visiting;
+    if (--m_visiting == 0) {
+        m_walkSnapshot.reset();
+    }
+}
+
+void Node::keepWalkSnapshot() {
+    if (m_visiting > 0 && m_walkSnapshot == nullptr) {
+        m_walkSnapshot = std::make_unique<RefVector<Node>>(m_children);
+    }
 }
 
 void Node::draw(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/, uint8_t /*displayedOpacity*/) {}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -96,7 +97,7 @@ public:
     [[nodiscard]] int getLocalZOrder() const { return m_localZOrder; }
     /// Drawing and touch order across the whole scene; higher is on top. Default 0. Its own, not
     /// inherited (see the class comment).
-    virtual void setGlobalZOrder(float z) { m_globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     [[nodiscard]] float getGlobalZOrder() const { return m_globalZOrder; }
     /// Sets the global z order of this node and all its descendants.
     void setGlobalZOrderRecursive(float z);
@@ -183,7 +184,8 @@ public:
 
     // Per frame. `parentToWorld` is the parent's node-to-world transform.
     /// Visits the subtree in tree order; the renderer's global order is set to this node's before draw.
-    /// An override that draws by itself sets it too (`Renderer::setGlobalOrder`).
+    /// An override that draws by itself sets it too (`Renderer::setGlobalOrder`). A hidden node, or one
+    /// scaled to 0 on either axis (nothing of its subtree could cover a pixel), is skipped whole.
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld);
     /// Draws this node alone; `renderer` may be null (logic tests). Does nothing here.
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
@@ -239,6 +241,8 @@ protected:
     [[nodiscard]] bool isTransitionFinished() const { return m_transitionFinished; }
 
 private:
+    /// Before the children change: keeps the list a visit in progress walks.
+    void keepWalkSnapshot();
     void updateCascadeOpacityFromParent();
     void updateCascadeColorFromParent();
 
@@ -246,6 +250,8 @@ private:
     RefVector<Node> m_children;
     bool m_reorderDirty = false;
     int m_visiting = 0;
+    /// The children as a visit in progress began walking them; made only when they change during it.
+    std::unique_ptr<RefVector<Node>> m_walkSnapshot;
 
     std::string m_name;
     int m_tag = kInvalidTag;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawOrder.h"
 
 namespace engine {
 
@@ -34,7 +35,12 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     return true;
 }
 
-void TransitionScene::sceneOrder() { m_isInSceneOnTop = true; }
+void TransitionScene::sceneOrder() { setInSceneOnTop(true); }
+
+void TransitionScene::setInSceneOnTop(bool onTop) {
+    m_isInSceneOnTop = onTop;
+    invalidateDrawOrder();
+}
 
 void TransitionScene::onEnter() {
     Scene::onEnter();

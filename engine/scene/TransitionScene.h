@@ -38,7 +38,7 @@ protected:
     TransitionScene() = default;
     /// Decides the drawing order; the base puts the incoming scene on top.
     virtual void sceneOrder();
-    void setInSceneOnTop(bool onTop) { m_isInSceneOnTop = onTop; }
+    void setInSceneOnTop(bool onTop);
 
     RefPtr<Scene> m_inScene;
     RefPtr<Scene> m_outScene;

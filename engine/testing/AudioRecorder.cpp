@@ -29,6 +29,24 @@ void AudioRecorder::clear() {
 
 void AudioRecorder::preload(const std::string& fullPath) { m_events.push_back({Event::Kind::Preload, fullPath}); }
 
+void AudioRecorder::preloadInBackground(const std::string& fullPath, std::function<void(bool)> done) {
+    m_events.push_back({Event::Kind::Preload, fullPath});
+    if (m_holdPreloads) {
+        m_heldPreloads.push_back(std::move(done));
+    } else {
+        done(true);
+    }
+}
+
+void AudioRecorder::finishPreloads() {
+    m_holdPreloads = false;
+    std::vector<std::function<void(bool)>> held;
+    held.swap(m_heldPreloads);
+    for (auto& done : held) {
+        done(true);
+    }
+}
+
 bool AudioRecorder::play(int id, const std::string& fullPath, bool loop, float volume) {
     m_events.push_back({Event::Kind::Play, fullPath, id, loop, volume});
     m_playing.insert(id);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     void clear();
 
     void preload(const std::string& fullPath) override;
+    /// Recorded as a Preload; answers at once unless held.
+    void preloadInBackground(const std::string& fullPath, std::function<void(bool)> done) override;
+    /// Background preloads wait until finishPreloads, as a slow decoder's would.
+    void holdPreloads() { m_holdPreloads = true; }
+    /// Answers every held preload, in order, and stops holding.
+    void finishPreloads();
     bool play(int id, const std::string& fullPath, bool loop, float volume) override;
     void stop(int id) override;
     void stopAll() override;
@@ -43,6 +50,8 @@ private:
     std::vector<Event> m_events;
     std::set<int> m_playing;
     bool m_paused = false;
+    bool m_holdPreloads = false;
+    std::vector<std::function<void(bool)>> m_heldPreloads;
 };
 
 } // namespace engine::testing

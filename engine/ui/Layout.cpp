@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/ui/detail/Create.h"
 #include "engine/ui/detail/Draw.h"
 #include "engine/ui/detail/LinearLayout.h"
@@ -231,6 +232,13 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     drawForeground(renderer, world, getDisplayedOpacity());
     if (clip) {
         renderer->endClip();
+    }
+}
+
+void Layout::setClippingEnabled(bool enabled) {
+    if (enabled != m_clippingEnabled) {
+        m_clippingEnabled = enabled;
+        invalidateDrawOrder();
     }
 }
 

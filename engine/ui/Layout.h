@@ -33,7 +33,7 @@ public:
     /// Lays out now.
     void forceDoLayout();
 
-    virtual void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
+    virtual void setClippingEnabled(bool enabled);
     [[nodiscard]] bool isClippingEnabled() const { return m_clippingEnabled; }
     /// The clipping rectangle in world space (the content rectangle's bounds).
     [[nodiscard]] Rect getClippingRect() const;

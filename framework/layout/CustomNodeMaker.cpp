@@ -8,6 +8,7 @@
 #include "framework/i18n/Localization.h"
 #include "framework/layout/LayoutValues.h"
 #include "framework/layout/XmlToJson.h"
+#include "framework/layout/detail/LayoutCache.h"
 #include "framework/scene/NodeTemplates.h"
 
 #include "bridge/Maple.h"
@@ -166,7 +167,8 @@ engine::Node* makeNodeWithXml(engine::Node* parent, const std::string& path, con
         return nullptr;
     }
     OpenDocument open(path);
-    return build(parent, xmlToJson(path, params));
+    const detail::FilledLayout layout = detail::fillLayout(path, params);
+    return build(parent, layout.tree());
 }
 
 engine::Node* makeNodeWithXmlData(engine::Node* parent, const std::string& xml, const nlohmann::json& params) {

@@ -2,6 +2,7 @@
 
 #include "framework/layout/XmlToJson.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -16,22 +17,51 @@ nlohmann::json& XmlParserDelegator::childrenOfInnermost() {
     return children;
 }
 
+nlohmann::json XmlParserDelegator::attributeValue(const std::string& written, const nlohmann::json& params) {
+    std::string value = paramReplace(written, params);
+    // "$name" as the whole value takes the parameter itself, whatever its JSON type.
+    if (!value.empty() && value[0] == '$' && params.is_object()) {
+        const auto it = params.find(std::string_view(value).substr(1));
+        if (it != params.end()) {
+            return *it;
+        }
+    }
+    return value;
+}
+
+void XmlParserDelegator::fillPlaceholders(nlohmann::json& tree, const std::vector<Placeholder>& placeholders,
+                                          const nlohmann::json& params) {
+    for (const Placeholder& p : placeholders) {
+        nlohmann::json* element = &tree;
+        for (const size_t index : p.path) {
+            element = &(*element)["children"][index];
+        }
+        nlohmann::json& value = (*element)[p.key];
+        // A "children" attribute gave way to real children.
+        if (value.is_string()) {
+            value = attributeValue(p.written, params);
+        }
+    }
+}
+
 void XmlParserDelegator::startElement(const char* name, const char** atts) {
     nlohmann::json element = nlohmann::json::object();
     element["type"] = name;
-    for (const char** a = atts; a != nullptr && a[0] != nullptr && a[1] != nullptr; a += 2) {
-        std::string value = paramReplace(a[1], params);
-        // "$name" as the whole value takes the parameter itself, whatever its JSON type.
-        if (!value.empty() && value[0] == '$' && params.is_object()) {
-            const auto it = params.find(std::string_view(value).substr(1));
-            if (it != params.end()) {
-                element[a[0]] = *it;
-                continue;
-            }
-        }
-        element[a[0]] = std::move(value);
+    const bool nested = !stack.empty();
+    if (nested && m_placeholders != nullptr) {
+        m_path.push_back(childrenOfInnermost().size());
     }
-    if (stack.empty()) {
+    for (const char** a = atts; a != nullptr && a[0] != nullptr && a[1] != nullptr; a += 2) {
+        if (m_placeholders == nullptr) {
+            element[a[0]] = attributeValue(a[1], params);
+            continue;
+        }
+        if (std::strchr(a[1], '$') != nullptr) {
+            m_placeholders->push_back({m_path, a[0], a[1]});
+        }
+        element[a[0]] = a[1];
+    }
+    if (!nested) {
         root = std::move(element);
         stack.push_back(&root);
         return;
@@ -44,6 +74,9 @@ void XmlParserDelegator::startElement(const char* name, const char** atts) {
 void XmlParserDelegator::endElement(const char* /*name*/) {
     if (!stack.empty()) {
         stack.pop_back();
+    }
+    if (m_placeholders != nullptr && !m_path.empty() && stack.size() == m_path.size()) {
+        m_path.pop_back();
     }
 }
 

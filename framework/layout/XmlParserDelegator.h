@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace tessera {
@@ -14,7 +15,23 @@ namespace tessera {
 /// One per conversion, on the converting function's stack; main thread only.
 class XmlParserDelegator : public engine::SaxDelegator {
 public:
+    /// An attribute value that holds "$", kept as written: `path` is the child indices from the root.
+    struct Placeholder {
+        std::vector<size_t> path;
+        std::string key;
+        std::string written;
+    };
+
     explicit XmlParserDelegator(const nlohmann::json& parameters) : params(parameters) {}
+    /// Substitutes nothing: attribute values stay as written, and each one holding "$" is listed in
+    /// `placeholders` for fillPlaceholders.
+    explicit XmlParserDelegator(std::vector<Placeholder>* placeholders) : m_placeholders(placeholders) {}
+
+    /// The value an attribute written as `written` takes with `params`.
+    static nlohmann::json attributeValue(const std::string& written, const nlohmann::json& params);
+    /// Puts the filled value of every placeholder into `tree`, a tree converted with a placeholder list.
+    static void fillPlaceholders(nlohmann::json& tree, const std::vector<Placeholder>& placeholders,
+                                 const nlohmann::json& params);
 
     void startElement(const char* name, const char** atts) override;
     void endElement(const char* name) override;
@@ -29,6 +46,10 @@ public:
 
 private:
     nlohmann::json& childrenOfInnermost();
+
+    std::vector<Placeholder>* m_placeholders = nullptr;
+    /// The child index of each open element but the root, when listing placeholders.
+    std::vector<size_t> m_path;
 };
 
 } // namespace tessera

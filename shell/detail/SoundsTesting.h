@@ -1,4 +1,4 @@
 #pragma once
 
-/// Tests only: forgets the remembered effect ids and the music state, as at process start.
+/// Tests only: forgets the remembered effect ids, the preloads and the music state, as at process start.
 void resetSoundsForTesting();

@@ -1,6 +1,8 @@
 #include "shell/Sounds.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/AudioRecorder.h"
 #include "engine/testing/LogCapture.h"
@@ -156,15 +158,66 @@ TEST_F(SoundsTest, EveryEffectOfEveryPackagedSkinAndEveryTrackIsPackaged) {
     }
 }
 
-TEST_F(SoundsTest, PreloadAsksForAllEffectsOfTheActiveSkin) {
+TEST_F(SoundsTest, PreloadAsksForAllEffectsOfTheActiveSkinAfterTheFirstFrame) {
     engine::testing::LogCapture log;
     Sounds::preloadEffects();
-    size_t preloads = 0;
-    for (const auto& e : m_audio->events()) {
-        preloads += e.kind == Kind::Preload ? 1 : 0;
-    }
-    EXPECT_EQ(preloads, static_cast<size_t>(Sounds::kEffectCount));
+    auto preloads = [this] {
+        size_t count = 0;
+        for (const auto& e : m_audio->events()) {
+            count += e.kind == Kind::Preload ? 1 : 0;
+        }
+        return count;
+    };
+    engine::mainthread::drain(); // the first frame
+    EXPECT_EQ(preloads(), 0u);
+    engine::mainthread::drain();
+    EXPECT_EQ(preloads(), static_cast<size_t>(Sounds::kEffectCount));
     EXPECT_FALSE(log.contains("cannot preload"));
+}
+
+TEST_F(SoundsTest, AnEffectAskedForBeforeItIsReadyPlaysWhenReadyUnlessTooLate) {
+    struct Case {
+        const char* name;
+        double waited; // seconds from the ask to the decoder's answer
+        bool plays;
+    };
+    const Case kCases[] = {{"in time", 0.05, true}, {"just in time", 0.19, true}, {"too late", 0.5, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        resetSoundsForTesting();
+        m_audio->clear();
+        m_audio->holdPreloads();
+        engine::testing::LogCapture log;
+        engine::steadyclock::setForTesting(100.0);
+        Sounds::preloadEffects();
+        Sounds::playEffect(Effect::Click, false); // before the decoding even started
+        engine::mainthread::drain();
+        engine::mainthread::drain();
+        Sounds::playEffect(Effect::Click, false);
+        EXPECT_EQ(calls(), Calls{});
+        engine::steadyclock::setForTesting(100.0 + c.waited);
+        m_audio->finishPreloads();
+        EXPECT_EQ(calls(), c.plays ? (Calls{"sfx/e_common_click.mp3", "sfx/e_common_click.mp3"}) : Calls{});
+        EXPECT_EQ(log.count("dropped"), c.plays ? 0u : 1u);
+        // Once ready, an effect plays at once.
+        Sounds::playEffect(Effect::Click, false);
+        EXPECT_EQ(calls().size(), c.plays ? 3u : 1u);
+    }
+    engine::steadyclock::setForTesting(std::nullopt);
+}
+
+TEST_F(SoundsTest, AWaitingEffectStoppedOrSilencedDoesNotPlay) {
+    m_audio->holdPreloads();
+    Sounds::preloadEffects();
+    engine::mainthread::drain();
+    engine::mainthread::drain();
+    Sounds::playEffect(Effect::Click, false);
+    Sounds::playEffect(Effect::DoneButton, false);
+    Sounds::stopEffect(Effect::Click);
+    Settings::set(Settings::kSoundOn, false);
+    Sounds::playEffect(Effect::NewSkin, false);
+    m_audio->finishPreloads();
+    EXPECT_EQ(calls(), Calls{});
 }
 
 TEST_F(SoundsTest, BackgroundPausesEverythingAndKeepsTheMusicState) {

@@ -1,11 +1,16 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/io/TaskPool.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace engine {
@@ -23,7 +28,12 @@ void onChannelFinished(int channel) {
     }
 }
 
-class MixerBackend : public AudioBackend {
+struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+};
+
+class MixerBackend : public AudioBackend, public std::enable_shared_from_this<MixerBackend> {
 public:
     MixerBackend() {
         for (auto& id : g_channelIds) {
@@ -48,6 +58,10 @@ public:
         if (!m_open) {
             return;
         }
+        // A decode still running on the IO queue must not outlive the device it converts for.
+        if (m_decoding > 0) {
+            TaskPool::shared().waitIdle(TaskPool::Queue::IO);
+        }
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         Mix_ChannelFinished(nullptr);
@@ -63,6 +77,36 @@ public:
     }
 
     void preload(const std::string& fullPath) override { (void)chunk(fullPath); }
+
+    void preloadInBackground(const std::string& fullPath, std::function<void(bool)> done) override {
+        if (!m_open || m_chunks.count(fullPath) != 0) {
+            done(m_open);
+            return;
+        }
+        ++m_decoding;
+        auto decoded = std::make_shared<Decoded>();
+        std::weak_ptr<MixerBackend> self = weak_from_this();
+        // Decoding touches no channel: it reads the file and converts to the device's format.
+        TaskPool::shared().enqueue(
+            TaskPool::Queue::IO, [decoded, fullPath] {
+                decoded->chunk = Mix_LoadWAV(fullPath.c_str());
+                if (decoded->chunk == nullptr) {
+                    decoded->error = Mix_GetError(); // the error is the worker thread's
+                }
+            },
+            [decoded, fullPath, self, done = std::move(done)] {
+                std::shared_ptr<MixerBackend> backend = self.lock();
+                if (backend == nullptr) {
+                    if (decoded->chunk != nullptr) {
+                        Mix_FreeChunk(decoded->chunk);
+                    }
+                    done(false);
+                    return;
+                }
+                --backend->m_decoding;
+                done(backend->adopt(fullPath, *decoded));
+            });
+    }
 
     bool play(int id, const std::string& fullPath, bool loop, float volume) override {
         if (!m_open) {
@@ -149,6 +193,18 @@ private:
         return c;
     }
 
+    // A chunk decoded in the background; one decoded meanwhile by a play wins.
+    bool adopt(const std::string& fullPath, const Decoded& decoded) {
+        if (decoded.chunk == nullptr) {
+            logAt(LogLevel::Warning, "AudioEngine: cannot decode '%s': %s", fullPath.c_str(), decoded.error.c_str());
+            return false;
+        }
+        if (!m_chunks.emplace(fullPath, decoded.chunk).second) {
+            Mix_FreeChunk(decoded.chunk);
+        }
+        return true;
+    }
+
     void stopMusic() {
         Mix_HaltMusic();
         if (m_music != nullptr) {
@@ -159,6 +215,7 @@ private:
     }
 
     bool m_open = false;
+    int m_decoding = 0;
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;
     Mix_Music* m_music = nullptr;
     int m_musicId = -1;

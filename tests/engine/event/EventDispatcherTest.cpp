@@ -1,9 +1,11 @@
+#include "engine/base/RefPtr.h"
 #include "engine/event/CustomListener.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/KeyboardListener.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -96,6 +98,73 @@ TEST_F(EventDispatcherTest, OrderFollowsDrawingOrderReversed) {
     harness.touchDown({0, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"fixed-1:began", "lifted:began", "later:began", "front:began",
                                              "parent:began", "behind:began", "fixed+1:began"}));
+}
+
+// The order is kept between events; every change that can move a listener's node must be seen by the next touch.
+TEST_F(EventDispatcherTest, OrderFollowsTreeChangesMadeBetweenTouches) {
+    struct World {
+        Scene* scene;
+        Node* a;
+        Node* b;
+        Node* holder; // not in the scene yet; its child "c" listens
+        ClippingNode* clip; // no stencil yet; holds "a"
+    };
+    struct Case {
+        const char* name;
+        void (*change)(World&);
+        std::vector<std::string> expected;
+        bool aAboveB = false; // by global z, before the change
+    };
+    const Case kCases[] = {
+        {"nothing changed", [](World&) {}, {"b:began", "a:began"}},
+        {"local z raised", [](World& w) { w.clip->setLocalZOrder(1); }, {"a:began", "b:began"}},
+        {"global z raised", [](World& w) { w.a->setGlobalZOrder(1); }, {"a:began", "b:began"}},
+        {"re-added last",
+         [](World& w) {
+             w.clip->removeFromParentAndCleanup(false);
+             w.scene->addChild(w.clip);
+         },
+         {"a:began", "b:began"}},
+        {"moved behind a's parent",
+         [](World& w) {
+             w.b->removeFromParentAndCleanup(false);
+             w.clip->addChild(w.b, -1);
+         },
+         {"a:began", "b:began"}},
+        {"subtree entered", [](World& w) { w.scene->addChild(w.holder); },
+         {"c:began", "b:began", "a:began"}},
+        {"clipping group made", [](World& w) { w.clip->setStencil(Node::create()); }, {"b:began", "a:began"}, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        World w{};
+        w.scene = scene;
+        w.clip = ClippingNode::create();
+        engine::RefPtr<Node> keepClip(w.clip);
+        scene->addChild(w.clip);
+        w.a = child(w.clip);
+        w.b = child(scene);
+        engine::RefPtr<Node> keepB(w.b); // the moves below take it out of the tree for a moment
+        w.holder = Node::create();
+        engine::RefPtr<Node> keepHolder(w.holder);
+        listen(w.a, "a", false, false);
+        listen(w.b, "b", false, false);
+        listen(child(w.holder), "c", false, false);
+        if (c.aAboveB) {
+            w.a->setGlobalZOrder(2);
+            w.b->setGlobalZOrder(1);
+        }
+        harness.tap({0, 0});
+        log.clear();
+        c.change(w);
+        harness.touchDown({0, 0});
+        EXPECT_EQ(log, c.expected);
+        harness.touchUp({0, 0});
+        log.clear();
+        scene->removeAllChildren();
+        w.holder->removeFromParent();
+        dispatcher()->removeEventListenersForTarget(w.holder, true);
+    }
 }
 
 TEST_F(EventDispatcherTest, ClaimedTouchGetsMovesWithLocations) {

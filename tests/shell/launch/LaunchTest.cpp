@@ -123,22 +123,27 @@ TEST_F(FirstLaunchTest, FromTheLibraryEntryToTheClassicGame) {
             }
         }
 
-        size_t preloads = 0;
+        // The effects are decoded after the first frame; the music starts with the launch.
         const auto& audio = m_audio->events();
         auto music = audio.end();
         for (auto it = audio.begin(); it != audio.end(); ++it) {
-            if (it->kind == Kind::Preload) {
-                ++preloads;
-                EXPECT_NE(it->path.find("/sfx/"), std::string::npos) << it->path;
-                EXPECT_EQ(music, audio.end()) << "an effect preloaded after the music started";
-            } else if (it->kind == Kind::Play && it->path.ends_with("sfx/bg_game.mp3")) {
+            EXPECT_NE(it->kind, Kind::Preload) << it->path;
+            if (it->kind == Kind::Play && it->path.ends_with("sfx/bg_game.mp3")) {
                 music = it;
             }
         }
-        EXPECT_EQ(preloads, 31u);
         ASSERT_NE(music, audio.end());
         EXPECT_TRUE(music->loop);
         EXPECT_NE(running<SplashScene>(), nullptr);
+        frame();
+        size_t preloads = 0;
+        for (const auto& event : m_audio->events()) {
+            if (event.kind == Kind::Preload) {
+                ++preloads;
+                EXPECT_NE(event.path.find("/sfx/"), std::string::npos) << event.path;
+            }
+        }
+        EXPECT_EQ(preloads, 31u);
     }
 
     {
