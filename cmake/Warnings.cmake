@@ -2,13 +2,14 @@
 function(tessera_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor
-        -Woverloaded-virtual -Wsuggest-override -Wnull-dereference -Wimplicit-fallthrough -Wpedantic)
+        -Woverloaded-virtual -Wsuggest-override -Wimplicit-fallthrough -Wpedantic)
+    # GCC finds null dereferences only with the optimiser, and there it also reports the library code
+    # inlined into ours (streambuf, the JSON library) that no source of ours can change: the dev preset
+    # asks for it, the optimised builds stay quiet.
+    if(TESSERA_WARN_NULL_DEREFERENCE)
+        target_compile_options(${target} PRIVATE -Wnull-dereference)
+    endif()
     if(TESSERA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
-        # With optimisation GCC reports null dereferences inside inlined library headers (streambuf,
-        # the JSON library) that no source of ours can silence: keep them visible, not fatal.
-        if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-            target_compile_options(${target} PRIVATE -Wno-error=null-dereference)
-        endif()
     endif()
 endfunction()

@@ -102,8 +102,9 @@ tessera::TableViewCell* SkinListDialog::cellAtIndex(int /*section*/, int row) {
         cell->setMargin({kCardMargin, kCardMargin, kCardMargin, kCardMargin});
         tessera::enableCascadeOpacityRecursively(cell);
     }
-    auto* first = dynamic_cast<SkinCard*>(cell->getWidgets().at(0));
-    auto* second = dynamic_cast<SkinCard*>(cell->getWidgets().at(1));
+    // Every row of this table is made above, of two cards.
+    auto* first = static_cast<SkinCard*>(cell->getWidgets().at(0));
+    auto* second = static_cast<SkinCard*>(cell->getWidgets().at(1));
     first->bindSkin(getSkin(row, 0));
     second->bindSkin(getSkin(row, 1));
     second->setVisible(first->getSkin() != nullptr);

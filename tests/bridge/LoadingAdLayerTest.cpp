@@ -133,6 +133,7 @@ TEST_F(LoadingAdLayerTest, TouchesAndTheBackKeyReachNothingBehindIt) {
 TEST_F(LoadingAdLayerTest, DismissDuringTheFadeInFadesFromWhereItIsAndRemovesIt) {
     LoadingAdLayer::show();
     engine::RefPtr<LoadingAdLayer> shown(layer());
+    ASSERT_NE(shown.get(), nullptr);
     harness.advance(0.1f);
     const int reached = shown->getOpacity();
     EXPECT_NEAR(reached, 51, 2);
@@ -152,10 +153,13 @@ TEST_F(LoadingAdLayerTest, WithoutTheSkeletonFilesItStillDimsAndBlocks) {
         {TESSERA_BUILD_RESOURCE_DIR "/", harness.getWritablePath().string() + "/"});
     engine::testing::LogCapture log;
     LoadingAdLayer::show();
-    ASSERT_NE(layer(), nullptr);
-    EXPECT_EQ(childOfType<tessera::SpineAnimation>(layer()), nullptr);
+    LoadingAdLayer* shown = layer();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(childOfType<tessera::SpineAnimation>(shown), nullptr);
     harness.advance(0.2f);
-    EXPECT_EQ(layer()->getOpacity(), 102);
+    LoadingAdLayer* dimmed = layer();
+    ASSERT_NE(dimmed, nullptr);
+    EXPECT_EQ(dimmed->getOpacity(), 102);
     harness.tap({375, 667});
     EXPECT_EQ(clicks, 0);
 }
