@@ -96,6 +96,19 @@ FrameInspector::FrameInspector(Node* root, const Image* frame, const AffineTrans
 
 FrameInspector::~FrameInspector() = default;
 
+void FrameInspector::drawnAbove(Node* scene) {
+    m_above.clear();
+    if (scene == nullptr || m_drawOrder.empty()) {
+        return;
+    }
+    std::vector<Node*> order;
+    collectInDrawOrder(scene, order);
+    const auto last = std::find(order.begin(), order.end(), m_drawOrder.back());
+    if (last != order.end()) {
+        m_above.assign(last + 1, order.end());
+    }
+}
+
 bool FrameInspector::isShown(const Node* node) {
     for (const Node* n = node; n != nullptr; n = n->getParent()) {
         if (!n->isVisible()) {
@@ -163,7 +176,7 @@ const std::vector<FrameInspector::Readable>& FrameInspector::readables() {
             continue;
         }
         // Under a dimming layer drawn later (a hint over the dialog) the text is meant to step back.
-        const bool dimmed = std::any_of(at + 1, m_drawOrder.end(), [&](Node* n) {
+        const auto dims = [&](Node* n) {
             auto* layer = dynamic_cast<ColorLayer*>(n);
             if (layer == nullptr || !isShown(layer) || layer->getDisplayedOpacity() >= 250) {
                 return false;
@@ -171,7 +184,9 @@ const std::vector<FrameInspector::Readable>& FrameInspector::readables() {
             const Rect cover = worldBox(layer);
             return cover.getMinX() <= box.getMinX() && cover.getMaxX() >= box.getMaxX() &&
                    cover.getMinY() <= box.getMinY() && cover.getMaxY() >= box.getMaxY();
-        });
+        };
+        const bool dimmed =
+            std::any_of(at + 1, m_drawOrder.end(), dims) || std::any_of(m_above.begin(), m_above.end(), dims);
         if (dimmed) {
             continue;
         }

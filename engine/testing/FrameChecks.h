@@ -36,6 +36,10 @@ public:
     FrameInspector(const FrameInspector&) = delete;
     FrameInspector& operator=(const FrameInspector&) = delete;
 
+    /// Takes in what `scene` draws after the root (a hint opened over the dialog): a dimming layer there
+    /// puts the root's texts under it out of the checks, as one drawn inside the root does.
+    void drawnAbove(Node* scene);
+
     /// A shown label whose drawn box leaves the visible area, or the panel (nine-slice), picture or widget it
     /// sits on (one holding its centre). What a clipping parent cuts away is scrolled out, not clipped.
     [[nodiscard]] std::vector<FrameFinding> clipped();
@@ -83,6 +87,7 @@ private:
     AffineTransform m_worldToFrame;
     Rect m_visible;
     std::vector<Node*> m_drawOrder;
+    std::vector<Node*> m_above; // what the scene draws after the root
     std::vector<Readable> m_readables;
     bool m_collected = false;
     std::map<std::string, std::shared_ptr<Image>> m_pictures;

@@ -483,6 +483,8 @@ Shot shoot(engine::testing::Harness& harness, Node* subject) {
     engine::Director* director = engine::Director::shared();
     const engine::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
     engine::testing::FrameInspector inspector(root, shot.frame.get(), director->getWorldToFrameTransform(), visible);
+    // A dialog the subject opened over itself (a first-visit hint) dims it as the player sees it.
+    inspector.drawnAbove(scene);
     for (auto&& part : {inspector.clipped(), inspector.overlapping(), inspector.unreadable(),
                         inspector.steppedNineSlices(), inspector.uncovered(kClear)}) {
         shot.findings.insert(shot.findings.end(), part.begin(), part.end());
@@ -530,13 +532,7 @@ const char* knownFailure(const std::string& screen, const engine::testing::Frame
         const char* reason;
     };
     // Reported on every run, not failed; each goes when its mend lands.
-    static const Known kKnown[] = {
-        {"leaderboard", "contrast", "board_offline", "",
-         "with the first visit's hint up, the offline note is drawn over the hint's dim layer, 1.8:1"},
-        {"leaderboard", "contrast", "btn_retry", "",
-         "with the first visit's hint up, Retry is drawn over the hint's dim layer, 1.8:1"},
-        {"leaderboard", "covered", "Label", "tall", "the board's panel over the title"},
-    };
+    static const std::vector<Known> kKnown = {};
     for (const Known& k : kKnown) {
         if ((k.screen[0] == '\0' || screen == k.screen) && finding.check == k.check &&
             finding.node.find(k.node) != std::string::npos && (k.shape[0] == '\0' || shape == k.shape)) {

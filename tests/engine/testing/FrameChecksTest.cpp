@@ -271,6 +271,30 @@ TEST_F(FrameChecksTest, TextTooCloseToWhatIsAroundItIsUnreadable) {
     }
 }
 
+// A hint opened over the dialog being checked is a sibling drawn after it: its dim steps the dialog's texts
+// back only once the inspector is told what the scene draws above the dialog.
+TEST_F(FrameChecksTest, ADimOpenedOverTheCheckedDialogStepsItsTextsBack) {
+    RefPtr<Scene> scene = Scene::create();
+    Node* dialog = Node::create();
+    dialog->addChild(panel({255, 255, 255, 255}, {0, 0, 200, 200}));
+    Label* text = label("Retry", {100, 100}, {0, 0, 0, 255}, 30);
+    text->setName("retry");
+    dialog->addChild(text);
+    scene->addChild(dialog);
+    scene->addChild(panel({0, 0, 0, 200}, {0, 0, 200, 200}));
+    harness.runScene(scene.get());
+    harness.step();
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told of the hint" : "looking at the dialog alone");
+        FrameInspector frame(dialog, harness.captureFrame(), harness.director()->getWorldToFrameTransform(),
+                             Rect(0, 0, 200, 200));
+        if (told) {
+            frame.drawnAbove(scene.get());
+        }
+        EXPECT_EQ(checks(frame.unreadable()), told ? "" : "contrast:retry;");
+    }
+}
+
 TEST_F(FrameChecksTest, AStretchedBandInsideARoundedEndSteps) {
     // A 64 x 32 pill: rounded ends of radius 16, a straight body from x 16 to 48.
     const std::string pill = picture("pill.png", 64, 32, [](int x, int y) {
