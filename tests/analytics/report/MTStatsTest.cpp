@@ -338,7 +338,8 @@ TEST_F(MTStatsTest, FailedPostsKeepTheBatchAndOnlyOnePostIsEverUnderWay) {
              kBaseUrl = closed;
          },
          false},
-        {"slow reply while events keep coming", reply(LoopbackReply::make(200, "{}", {}, 0.4)), true},
+        {"slow reply while events keep coming",
+         reply(LoopbackReply::heldUntilRelease(LoopbackReply::make(200, "{}"))), true},
         {"200 whose body is not JSON", reply(LoopbackReply::make(200, "<html>")), true},
     };
     for (const Case& c : kCases) {
@@ -357,6 +358,7 @@ TEST_F(MTStatsTest, FailedPostsKeepTheBatchAndOnlyOnePostIsEverUnderWay) {
         tessera::MTStats::onEvent("Game_f3");
         settleQueues();
         if (c.confirmed) {
+            m_server->releaseHangs(); // the slow reply comes only now
             waitConfirmed();
             quietly();
             ASSERT_EQ(posts().size(), 1u);

@@ -308,6 +308,8 @@ TEST_F(FeedbackDialogTest, TheWireCarriesTheTokenRequestTheDigestAndTheMultipart
 struct Fault {
     const char* name;
     LoopbackReply reply;
+    // Long, so that a hang ends only when the test cuts it off; short only where the time-out is the fault.
+    double timeoutSeconds = 15;
 };
 
 std::vector<Fault> networkFaults() {
@@ -317,12 +319,12 @@ std::vector<Fault> networkFaults() {
         {"200 wrong kinds", LoopbackReply::make(200, R"({"ret":3,"data":"x"})")},
         {"truncated", LoopbackReply::truncated(200, R"({"data":{"url":"u","token":"t"}})", 5)},
         {"dropped", LoopbackReply::dropped()},
-        {"hang until the time-out", LoopbackReply::hanging()},
+        {"hang cut off", LoopbackReply::hanging()},
+        {"hang until the time-out", LoopbackReply::hanging(), 0.5},
     };
 }
 
 TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) {
-    tessera::kRequestTimeoutSeconds = 0.5;
     const std::vector<const char*> kSteps = {kTokenPath, kPreUploadPath, kUploadPath, kFeedbackPath};
     for (const char* step : kSteps) {
         for (const Fault& fault : networkFaults()) {
@@ -332,7 +334,9 @@ TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) 
             // The final post's reply has no members to read.
             const bool finalPostHasNoMembers =
                 std::string(step) == kFeedbackPath && std::string(fault.name) == "200 wrong kinds";
-            if (preUploadFallsThrough || finalPostHasNoMembers) {
+            // Every request of the submission runs with the time-out: only the first one may be short.
+            const bool timeOutAfterTheFirst = fault.timeoutSeconds < 1 && std::string(step) != kTokenPath;
+            if (preUploadFallsThrough || finalPostHasNoMembers || timeOutAfterTheFirst) {
                 continue;
             }
             SCOPED_TRACE(std::string(step) + ": " + fault.name);
@@ -349,8 +353,20 @@ TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) 
             open();
             fillValidForm("Kept text");
             attach(0);
+            tessera::kRequestTimeoutSeconds = fault.timeoutSeconds;
             submit();
+            if (fault.reply.hang && fault.timeoutSeconds > 1) {
+                LoopbackServer& held = step == std::string(kFeedbackPath) ? *feedback : *files;
+                ASSERT_TRUE(until([&] {
+                    const std::vector<RecordedRequest> seen = held.requests();
+                    return !seen.empty() && seen.back().path == step;
+                }));
+                EXPECT_TRUE(overlayShown()) << "the overlay stays while the step hangs";
+                EXPECT_TRUE(results.empty());
+                held.releaseHangs();
+            }
             ASSERT_TRUE(submissionEnded(20));
+            tessera::kRequestTimeoutSeconds = 15;
             EXPECT_TRUE(results.empty());
             EXPECT_EQ(dialog->getParent(), scene);
             EXPECT_TRUE(dialog->items[0]->isSelected());

@@ -37,7 +37,6 @@ using tessera::UrlSprite;
 class UrlSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tessera::kImageDownloadTimeoutSeconds = 0.5;
         engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/"});
         UrlImageLoader::getInstance()->setBuiltinCache("", "");
         UrlImageLoader::getInstance()->setBuiltinCacheCallback(nullptr);

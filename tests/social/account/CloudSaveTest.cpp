@@ -198,7 +198,7 @@ TEST_F(CloudSaveTest, NothingIsLostWhenTheServerFails) {
         AccountStore::shared()->signOut();
         setAccount(account("tok-n", AccountType::Google));
         StateManager::shared()->updateDateRecords(300);
-        tessera::kRequestTimeoutSeconds = 0.3;
+        tessera::kRequestTimeoutSeconds = c.download.hang ? 0.3 : 15;
         LoopbackServer server;
         kBaseUrl = server.url("/api/");
         server.setReply("/api/accountData", c.download);

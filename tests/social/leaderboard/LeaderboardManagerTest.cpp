@@ -135,7 +135,6 @@ TEST_F(LeaderboardTest, FirstPageRepliesAsATable) {
         {"an array", LoopbackReply::make(200, "[1,2]"), 100, 9, 11, false, false, false},
         {"truncated", LoopbackReply::truncated(200, topPage(37), 20), 100, 9, 11, false, false, false},
     };
-    tessera::kRequestTimeoutSeconds = 0.3;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         engine::testing::LogCapture quiet;
@@ -143,7 +142,10 @@ TEST_F(LeaderboardTest, FirstPageRepliesAsATable) {
         loadFullPage();
         const double before = m_board->lastLoad;
         m_server->setReply(kTop, c.reply);
+        // Short only for the hang: a quick reply must never lose a race with it.
+        tessera::kRequestTimeoutSeconds = c.reply.hang ? 0.3 : 15;
         m_board->loadTopUsers(false);
+        tessera::kRequestTimeoutSeconds = 15;
         waitTop(2);
         EXPECT_EQ(m_recorder.top[1], c.ok);
         EXPECT_EQ(m_board->rows.size(), c.rows);
@@ -284,7 +286,7 @@ TEST_F(LeaderboardTest, AForcedLoadDuringARequestRunsOnceItEnds) {
     m_board->loadTopUsers(true);
     EXPECT_EQ(m_recorder.top, (std::vector<bool>{false, false}));
     waitTop(4);
-    engine::testing::runMainThreadUntil([] { return false; }, 0.1);
+    ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle()) << "a third request would have answered by now";
     EXPECT_EQ(m_recorder.top, (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(requestsTo(*m_server, kTop).size(), 2u);
     EXPECT_EQ(m_board->rank, 2);
@@ -317,14 +319,15 @@ TEST_F(LeaderboardTest, AFailingResubmissionSendsNoPageRequest) {
         {"time-out", LoopbackReply::hanging()},
         {"dropped", LoopbackReply::dropped()},
     };
-    tessera::kRequestTimeoutSeconds = 0.3;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         m_recorder.top.clear();
         Settings::set(Settings::kLastUploadRecordsSuccess, false);
         m_server->setReply(kSubmit, c.reply);
         const size_t before = ranking().size();
+        tessera::kRequestTimeoutSeconds = c.reply.hang ? 0.3 : 15;
         m_board->loadTopUsers(true);
+        tessera::kRequestTimeoutSeconds = 15;
         waitTop(1);
         EXPECT_FALSE(m_recorder.top[0]);
         EXPECT_FALSE(m_board->loading);
