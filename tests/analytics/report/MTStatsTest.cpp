@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/jni/JniHelper.h"
 
@@ -297,6 +298,10 @@ TEST_F(MTStatsTest, WithoutATokenAtMost101EventsWaitAndAllGoOnceATokenExists) {
 }
 
 TEST_F(MTStatsTest, FailedPostsKeepTheBatchAndOnlyOnePostIsEverUnderWay) {
+    // The store registers a refused guest again at most once per run (the 403 case).
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     struct Case {
         const char* name;
         std::function<void(MTStatsTest&)> arrange;

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/jni/JniHelper.h"
 #include "engine/net/HttpRequest.h"
@@ -224,6 +225,10 @@ TEST_F(AccountTest, TheGameRequestsCarryTheStandardLines) {
 }
 
 TEST_F(AccountTest, ARefusedTokenActsOnlyOnTheCurrentOne) {
+    // The store registers a refused guest again at most once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     enum class Effect { Nothing, Renewed, SignedOut };
     struct Case {
         const char* name;

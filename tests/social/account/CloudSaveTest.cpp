@@ -289,6 +289,8 @@ TEST_F(CloudSaveTest, FailedBindsTellTheListenersAndReportTheError) {
 }
 
 TEST_F(CloudSaveTest, TheTangramLoadersSendTheAdminToken) {
+    // The catalogue is process-wide: pictures an earlier run added from the server must not count here.
+    TangramPuzzleStore::shared()->resetForTesting();
     const int picture = firstPictureId();
     const json pictureData = tessera::loadMsgpackInZip("data.bin", std::to_string(picture));
     ASSERT_TRUE(pictureData.is_object());
@@ -348,6 +350,8 @@ TEST_F(CloudSaveTest, TheTangramLoadersSendTheAdminToken) {
     EXPECT_TRUE(good.ok);
     EXPECT_NE(remote->getData(), nullptr);
     kTangramAdminToken.clear();
+    TangramPuzzleStore::shared()->resetForTesting();
+    TangramPuzzleStore::shared()->loadBigPuzzles(nullptr);
 }
 
 // The relaunch: two further processes of this binary on one folder and this test's server. The first binds
