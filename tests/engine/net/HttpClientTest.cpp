@@ -239,7 +239,7 @@ TEST_F(HttpClientTest, GzipBodyArrivesDecodedWhenAsked) {
 }
 
 TEST_F(HttpClientTest, ConcurrentRequestsFinishInAnyOrderAllOnTheMainThread) {
-    server.setReply("/slow", LoopbackReply::make(200, "slow", {}, 0.3));
+    server.setReply("/slow", LoopbackReply::heldUntilRelease(LoopbackReply::make(200, "slow")));
     server.setReply("/fast", LoopbackReply::make(200, "fast"));
     std::vector<std::string> order;
     auto* slow = new HttpRequest();
@@ -252,6 +252,8 @@ TEST_F(HttpClientTest, ConcurrentRequestsFinishInAnyOrderAllOnTheMainThread) {
         send(server.url("/fast"));
     }
     ASSERT_TRUE(waitAll());
+    EXPECT_TRUE(order.empty()) << "the first request is still held";
+    server.releaseHangs();
     ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return order.size() == 1; }));
     EXPECT_EQ(order[0], "slow");
     for (auto& [i, o] : outcomes) {

@@ -3,6 +3,7 @@
 #include "FeedbackFixture.h"
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
 #include "engine/testing/TempDir.h"
 
 #include "framework/util/Md5.h"
@@ -248,17 +249,20 @@ TEST_F(FeedbackDialogTest, UploadStepsRunATenthOfASecondApartOnTheDialogsClock) 
     attach(0);
     attach(1);
     files->setReply(kPreUploadPath, okJson({{"ret", 0}, {"data", {{"url", "stored"}}}}));
-    // The token comes late, after the tap's frames, so that every frame of the wait below is counted.
-    files->setReply(kTokenPath, LoopbackReply::make(200, json({{"data", {{"token", "tok-1"}}}}).dump(), {}, 0.3));
+    // The token is held until the tap's frames are over, so that every frame of the wait below is counted.
+    files->setReply(kTokenPath, LoopbackReply::heldUntilRelease(okJson({{"data", {{"token", "tok-1"}}}})));
     tap(dialog, "btn_submit");
-    // Each reply is handled without moving the clock; then frames run one by one until the next request.
+    ASSERT_TRUE(files->waitForRequests(1));
+    files->releaseHangs();
+    // Each reply is handled without moving the clock; then frames run one by one until the next request is
+    // sent (how long it takes to arrive is the machine's business, not the dialog's clock).
     const auto framesUntilRequest = [&](size_t count) {
         int frames = 0;
-        while (files->requests().size() < count && frames < 60) {
+        while (engine::HttpClient::shared().getPendingCount() == 0 && frames < 60) {
             harness.step();
             ++frames;
-            files->waitForRequests(count, 0.05);
         }
+        EXPECT_TRUE(files->waitForRequests(count));
         return frames;
     };
     ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return !dialog->uploadToken.empty(); }));

@@ -160,10 +160,10 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         const char* name;
         std::function<void()> script;
         bool deleted;
-        bool answered; // by the loopback server, half a second late, so the overlay can be seen waiting
+        bool answered; // by the loopback server once the test has seen the overlay waiting
     };
     const auto reply = [this](int status, const char* body) {
-        server->setReply("/api/user", LoopbackReply::make(status, body, {}, 0.5));
+        server->setReply("/api/user", LoopbackReply::heldUntilRelease(LoopbackReply::make(status, body)));
     };
     const Case kCases[] = {
         {"200", [&] { reply(200, "{}"); }, true, true},
@@ -192,7 +192,9 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         answer("btn_yes");
         tapRow(dialogsOf<DeleteDataDialog>().back(), "btn_yes");
         if (c.answered) {
+            ASSERT_TRUE(server->waitForRequests(before + 1));
             EXPECT_TRUE(overlayShown()) << "the overlay waits with the player";
+            server->releaseHangs();
         }
         runUntil([] { return !overlayShown(); });
 
