@@ -139,14 +139,14 @@ std::string LoopbackServer::url(const std::string& path) const {
 void LoopbackServer::setReply(const std::string& path, LoopbackReply reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
     // A hang scripted after releaseHangs() hangs again.
-    m_hangsReleased = m_hangsReleased && !reply.hang;
+    m_hangsReleased = m_hangsReleased && !reply.hang && !reply.held;
     m_replies[path] = std::move(reply);
 }
 
 void LoopbackServer::setReplies(const std::string& path, std::vector<LoopbackReply> replies) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const LoopbackReply& reply : replies) {
-        m_hangsReleased = m_hangsReleased && !reply.hang;
+        m_hangsReleased = m_hangsReleased && !reply.hang && !reply.held;
     }
     m_queued[path] = std::move(replies);
 }
@@ -268,14 +268,17 @@ void LoopbackServer::serve(int fd) {
         }
         m_changed.notify_all();
 
-        if (reply.hang || reply.delaySeconds > 0) {
+        if (reply.hang || reply.held || reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(m_mutex);
             const unsigned releasesAtArrival = m_releases;
             auto released = [&] {
-                return m_stopping || (reply.hang && (m_hangsReleased || m_releases != releasesAtArrival));
+                return m_stopping ||
+                       ((reply.hang || reply.held) && (m_hangsReleased || m_releases != releasesAtArrival));
             };
-            if (reply.hang) {
+            if (reply.hang || reply.held) {
                 m_changed.wait(lock, released);
+            }
+            if (reply.hang) {
                 break;
             }
             m_changed.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), released);

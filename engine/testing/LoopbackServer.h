@@ -20,6 +20,8 @@ struct LoopbackReply {
     double delaySeconds = 0;
     /// Never answer; the connection is held until the server stops or releaseHangs().
     bool hang = false;
+    /// Answer only once releaseHangs() is called: a slow reply whose moment the test chooses.
+    bool held = false;
     /// Send the head with the full Content-Length but only this many body bytes, then close (-1: whole body).
     long truncateBodyAt = -1;
     /// Close the connection without sending anything.
@@ -38,6 +40,10 @@ struct LoopbackReply {
         LoopbackReply r;
         r.hang = true;
         return r;
+    }
+    static LoopbackReply heldUntilRelease(LoopbackReply reply) {
+        reply.held = true;
+        return reply;
     }
     static LoopbackReply truncated(int status, std::string body, long sentBytes) {
         LoopbackReply r = make(status, std::move(body));
@@ -83,8 +89,8 @@ public:
     [[nodiscard]] std::vector<RecordedRequest> requests() const;
     /// Waits until at least `count` requests arrived or `timeoutSeconds` passed; true when they did.
     bool waitForRequests(size_t count, double timeoutSeconds = 10) const;
-    /// Lets hanging replies go (their connections are closed without an answer): those waiting now and
-    /// those arriving later, until a hanging reply is scripted again.
+    /// Lets hanging replies go (their connections are closed without an answer) and held replies answer:
+    /// those waiting now and those arriving later, until a hanging or held reply is scripted again.
     void releaseHangs();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/MainThread.h"
+#include "engine/net/HttpClient.h"
 
 #include <chrono>
 #include <thread>
@@ -20,6 +21,12 @@ bool runMainThreadUntil(const std::function<bool()>& done, double timeoutSeconds
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+bool runMainThreadUntilHttpIdle(double timeoutSeconds) {
+    // A callback may post the next request instead of sending it: the queue must be empty too.
+    return runMainThreadUntil(
+        [] { return HttpClient::shared().getPendingCount() == 0 && mainthread::pending() == 0; }, timeoutSeconds);
 }
 
 } // namespace engine::testing

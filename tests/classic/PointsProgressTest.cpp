@@ -1,6 +1,7 @@
 #include "classic/PointsProgress.h"
 
 #include "ClassicNodeFixture.h"
+#include "support/Relaunch.h"
 
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
@@ -17,6 +18,7 @@
 #include "classic/PointsManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -132,6 +134,10 @@ TEST_F(PointsProgressTest, TheLayoutElementMakesABarOfItsSize) {
 }
 
 TEST_F(PointsProgressTest, ARefusedTranslationShowsTheEnglishRound) {
+    // A refused text is logged once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     engine::testing::TempDir extra(false);
     ASSERT_TRUE(engine::FileUtils::shared().createDirectory(extra.file("i18n")));
     std::ofstream(extra.file("i18n/de.json")) << R"({"GAME_ROUND_PROGRESS":"RUNDE %n"})";

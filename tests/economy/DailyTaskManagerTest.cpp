@@ -339,6 +339,7 @@ TEST(TaskTest, ProgressCrossesTheGoalOnceAndStaysWithin32Bits) {
 
 TEST(TaskTest, DescriptionsComeFromTheStringTable) {
     engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/"});
+    tessera::setLang(engine::LanguageType::English); // an earlier test may have left another language
     tessera::loadStrings();
     const std::pair<int, std::string> kCases[] = {
         {0, "Log in %d time"}, {1, "Score %d points"}, {5, "Score %d points"}, {6, ""}, {-1, ""}};

@@ -42,7 +42,6 @@ void loadArt() {
 class AvatarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tessera::kImageDownloadTimeoutSeconds = 0.5;
         loadArt();
         // Before the account store registers its packaged folder with the loader.
         kAvatarBaseUrl = server.url("/common/");

@@ -2,6 +2,8 @@
 
 #include "engine/io/WriteBehind.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
@@ -35,6 +37,20 @@ inline int runThisBinary(const std::string& filter, const std::vector<std::pair<
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// For a test that needs a fresh process (it checks something the game does once per run): true inside the
+/// process of its own; otherwise runs the current test again in a new process of this binary, fails when that
+/// one fails, and answers false, and the caller returns at once.
+inline bool runsInOwnProcess() {
+    constexpr const char* kMarker = "TESSERA_OWN_PROCESS";
+    if (std::getenv(kMarker) != nullptr) {
+        return true;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    EXPECT_EQ(runThisBinary(name, {{kMarker, "1"}}), 0) << name << " in a process of its own";
+    return false;
 }
 
 } // namespace testsupport

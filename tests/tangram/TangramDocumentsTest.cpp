@@ -40,6 +40,8 @@ protected:
             engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
         }
         SkinManager::shared()->setActive(SkinManager::shared()->getDefaultSkin());
+        // A skin made active by an earlier test keeps its place, but the harness dropped its sheets.
+        SkinManager::shared()->getActiveSkin()->loadRes();
         scene = harness.runScene(engine::Scene::create());
     }
 

@@ -65,6 +65,8 @@ protected:
     void TearDown() override {
         engine::steadyclock::setForTesting(std::nullopt);
         (void)tessera::SceneStack::globalStack.popToRoot();
+        // The hints granted here would show in the next test's menu.
+        CoinManager::shared()->clearData();
     }
 
     TangramGameScene* enter(TangramPuzzleData* puzzle) {

@@ -1,4 +1,5 @@
 #include "ExperimentFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "analytics/DataRef.h"
 #include "social/AccountStore.h"
@@ -237,7 +238,6 @@ TEST_F(ABTestingManagerTest, AFailedExperimentRequestChangesNothingAndIsAskedAga
         {"a dropped connection", LoopbackReply::dropped(), false},
         {"a refused connection", LoopbackReply::make(200, "{}"), true},
     };
-    tessera::kRequestTimeoutSeconds = 0.3;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         storeFresh({{1, 10, 14, State::PuzzlesCached, {}}}, {}, 0);
@@ -245,7 +245,10 @@ TEST_F(ABTestingManagerTest, AFailedExperimentRequestChangesNothingAndIsAskedAga
         if (c.refused) {
             kBaseUrl = refusedUrl;
         }
+        // Short only for the hang: a quick reply must never lose a race with it.
+        tessera::kRequestTimeoutSeconds = c.reply.hang ? 0.3 : 15;
         client().preloadTests(0);
+        tessera::kRequestTimeoutSeconds = 15;
         settle();
         kBaseUrl = m_server.url("/api/");
         EXPECT_EQ(listed(), "1:1");
@@ -263,6 +266,10 @@ TEST_F(ABTestingManagerTest, AFailedExperimentRequestChangesNothingAndIsAskedAga
 }
 
 TEST_F(ABTestingManagerTest, AGuestWhoseTokenIsRefusedRegistersAgainAndTheRequestIsRepeated) {
+    // The store registers a refused guest again at most once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     AccountInfo guest;
     guest.id = 4;
     guest.token = "tok-guest";
@@ -299,7 +306,7 @@ TEST_F(ABTestingManagerTest, AFailedPuzzleDownloadStoresNothingAndIsRepeatedAtTh
     const Case kCases[] = {
         {"500", LoopbackReply::make(500, bytes)},
         {"403 without a token", LoopbackReply::make(403, bytes)},
-        {"hanging past the time-out", LoopbackReply::hanging()},
+        {"a hang cut off", LoopbackReply::hanging()},
         {"a dropped connection", LoopbackReply::dropped()},
         {"a truncated body", LoopbackReply::truncated(200, bytes, 4)},
         {"an empty body", LoopbackReply::make(200, "")},
@@ -307,13 +314,21 @@ TEST_F(ABTestingManagerTest, AFailedPuzzleDownloadStoresNothingAndIsRepeatedAtTh
     };
     const size_t savedLimit = tessera::kMaxPuzzleBytes;
     tessera::kMaxPuzzleBytes = bytes.size();
-    tessera::kRequestTimeoutSeconds = 0.3;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         storeFresh({});
         serveExperiments({{"matchedExpList", {record(1, 5, 9, {{5, 50}})}}});
         m_server.setReply("/api/generalPuzzle/50/data", c.reply);
         client().preloadTests(0);
+        if (c.reply.hang) {
+            ASSERT_TRUE(engine::testing::runMainThreadUntil([&] {
+                const std::vector<RecordedRequest> seen = m_server.requests();
+                return !seen.empty() && seen.back().path == "/api/generalPuzzle/50/data";
+            }));
+            EXPECT_FALSE(client().isIdle()) << "the download is under way";
+            EXPECT_TRUE(storedPuzzles().empty());
+            m_server.releaseHangs();
+        }
         settle();
         EXPECT_EQ(listed(), "1:0");
         EXPECT_TRUE(storedPuzzles().empty());
@@ -564,7 +579,7 @@ TEST_F(ABTestingManagerTest, RepliesLandingAfterTheClientIsGoneDoNothing) {
     client().preloadPuzzleData(5);
     ASSERT_TRUE(m_server.waitForRequests(2));
     restart();
-    engine::testing::runMainThreadUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
     EXPECT_EQ(db().queryPrefs("cacheEnd"), 0);
     EXPECT_FALSE(db().isPuzzleCached(5));
 }

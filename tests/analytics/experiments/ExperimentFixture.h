@@ -104,7 +104,7 @@ protected:
         m_client.reset();
         m_db.reset();
         // Replies still on their way land on a destroyed client and must do nothing.
-        engine::testing::runMainThreadUntil([] { return false; }, 0.05);
+        EXPECT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
         Stats::clearCommonParameters({"exp_id", "exp_group"});
         kBaseUrl = m_savedBaseUrl;
         tessera::kRequestTimeoutSeconds = 15;

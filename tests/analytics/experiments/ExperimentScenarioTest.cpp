@@ -63,7 +63,7 @@ public:
     Game() {
         engine::FileUtils::shared().setWritablePath(relaunchDir());
         kBaseUrl = m_server.url("/api/");
-        tessera::kRequestTimeoutSeconds = 0.3;
+        tessera::kRequestTimeoutSeconds = 15;
         testing_jni::JavaSide::setConfig(json::object());
         for (int id : {501, 502, 503, 504}) {
             servePuzzle(id);
@@ -183,7 +183,10 @@ TEST(ExperimentRelaunch, SecondRun) {
     testing_jni::JavaSide::takeCalls();
     std::vector<int> played;
     game.server().setReply("/api/experiment", LoopbackReply::hanging());
+    // Short only for the hanging request: the level waits for its time-out.
+    tessera::kRequestTimeoutSeconds = 0.3;
     played.push_back(game.play(7));
+    tessera::kRequestTimeoutSeconds = 15;
     game.server().releaseHangs();
     game.server().setReply("/api/experiment", LoopbackReply::make(200, kExperimentReply.dump()));
     played.push_back(game.play(8));

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/jni/JniHelper.h"
 
@@ -205,6 +206,10 @@ TEST_F(MTStatsTest, AfterARecentReportTheFifthPendingEventIsDue) {
 }
 
 TEST_F(MTStatsTest, InTheBackgroundOnlyRealTimeEventsGoAndTheForegroundSendsWhatWaited) {
+    // It counts every post from the start: nothing an earlier test left unsent may go with them.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     engine::steadyclock::setForTesting(1000);
     tessera::MTStats::onAppEnterForeground();
     tessera::MTStats::onEvent("Game_a");
@@ -297,6 +302,10 @@ TEST_F(MTStatsTest, WithoutATokenAtMost101EventsWaitAndAllGoOnceATokenExists) {
 }
 
 TEST_F(MTStatsTest, FailedPostsKeepTheBatchAndOnlyOnePostIsEverUnderWay) {
+    // The store registers a refused guest again at most once per run (the 403 case).
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     struct Case {
         const char* name;
         std::function<void(MTStatsTest&)> arrange;
@@ -338,7 +347,8 @@ TEST_F(MTStatsTest, FailedPostsKeepTheBatchAndOnlyOnePostIsEverUnderWay) {
              kBaseUrl = closed;
          },
          false},
-        {"slow reply while events keep coming", reply(LoopbackReply::make(200, "{}", {}, 0.4)), true},
+        {"slow reply while events keep coming",
+         reply(LoopbackReply::heldUntilRelease(LoopbackReply::make(200, "{}"))), true},
         {"200 whose body is not JSON", reply(LoopbackReply::make(200, "<html>")), true},
     };
     for (const Case& c : kCases) {
@@ -357,6 +367,7 @@ TEST_F(MTStatsTest, FailedPostsKeepTheBatchAndOnlyOnePostIsEverUnderWay) {
         tessera::MTStats::onEvent("Game_f3");
         settleQueues();
         if (c.confirmed) {
+            m_server->releaseHangs(); // the slow reply comes only now
             waitConfirmed();
             quietly();
             ASSERT_EQ(posts().size(), 1u);
@@ -408,6 +419,10 @@ TEST_F(MTStatsTest, FailedPostsKeepTheBatchAndOnlyOnePostIsEverUnderWay) {
 }
 
 TEST_F(MTStatsTest, TheRetryPauseDoublesUpToAnHourAndASuccessResetsIt) {
+    // It ends with the reporter paused and events waiting, which would go with the next test's posts.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     m_server->setReply("/api/event", LoopbackReply::make(500, ""));
     tessera::MTStats::onEvent("Game_p");
     waitFailures(1);

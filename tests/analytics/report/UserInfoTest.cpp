@@ -303,8 +303,9 @@ TEST_F(UserInfoTest, AFailedUploadKeepsTheDetailsStaleAndTheNextHookSendsAgain) 
         c.arrange(*this);
         device("Asia/Tokyo", "fid-1");
         UserInfoTracker::onReceivedFirebaseToken("fb-2");
-        // The reply (or its absence) lands within the time-out; nothing may change then.
-        engine::testing::runMainThreadUntil([] { return false; }, 0.6);
+        // The failure is handled (the time-out's included); nothing may change then.
+        ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
+        engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
         EXPECT_EQ(stored(), (Settings{std::nullopt, "fb-2", true, std::nullopt, "Asia/Tokyo"}));
 
         kBaseUrl = m_server->url("/api/");

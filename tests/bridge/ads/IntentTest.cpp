@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/base/Random.h"
 #include "engine/jni/JniHelper.h"
@@ -117,6 +118,10 @@ TEST_F(IntentTest, TheGamesLinksRedeemTokensOrOpenTheUpdatePrompt) {
 }
 
 TEST_F(IntentTest, UrlsBeforeTheGameIsReadyWaitAndOnlyTheLastIsHandled) {
+    // The game becomes ready once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     ASSERT_FALSE(IntentDispatcherImpl::shared()->isReady()) << "nothing in this binary may make the game ready first";
     LogCapture log;
     RedeemServer server;

@@ -3,6 +3,7 @@
 // at the game's server (on loopback), and the rotates offer bought with coins. Touches on nodes found by id,
 // the Java side scripted, the clock stepped by hand.
 #include "GameSceneFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/jni/JniHelper.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -106,6 +107,10 @@ private:
 };
 
 TEST_F(EconomyScenarioTest, TheBankTheShopARewardLinkAndTheRotatesOffer) {
+    // A player's run from its start: offers and red dots are shown once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     CoinManager* store = CoinManager::shared();
     (void)store->use(kRotate, store->getCount(kRotate));
     store->depositCoin(99, 0);

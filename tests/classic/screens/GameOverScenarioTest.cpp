@@ -3,6 +3,7 @@
 // game that the game-over dialog starts.
 
 #include "GameOverFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -77,6 +78,10 @@ protected:
 };
 
 TEST_F(GameOverScenarioTest, BlockedRevivedPlayedOutAndStartedAgain) {
+    // A player's run from its start: the level and its experience from a fresh process.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     engine::seedRandomEngine(38);
     Settings::set(Settings::kFinishCount, 0);
     Settings::set(Settings::kDailyFinishCount, 0);

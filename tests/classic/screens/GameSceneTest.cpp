@@ -1,4 +1,5 @@
 #include "GameSceneFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -413,6 +414,10 @@ TEST_F(GameSceneTest, RecordCaptionsFitTheirPlaceInEveryLanguage) {
 }
 
 TEST_F(GameSceneTest, RedDotsFollowTheMoreGamesClickUnseenSkinsAndUnclaimedTasks) {
+    // Skins seen and tasks claimed stay so for the run: the dots need a player who saw none.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     struct Case {
         const char* name;
         bool moreGameClicked;

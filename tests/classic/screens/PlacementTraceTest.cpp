@@ -4,6 +4,7 @@
 // clear style of each cleared line.
 
 #include "TouchDrag.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/scene/Sprite.h"
 
@@ -107,6 +108,10 @@ std::vector<int> columnBut(int col, int hole) {
 }
 
 TEST_F(PlacementTraceTest, APlacementInItsOrder) {
+    // The day's tasks count every score of the run: the trace needs a day that starts here.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     const Step kSteps[] = {
         {"one line, the install's first clear, the last piece of the tray",
          rowBut(4, 4),

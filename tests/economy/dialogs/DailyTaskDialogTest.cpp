@@ -2,6 +2,7 @@
 
 #include "EconomyDialogFixture.h"
 #include "tests/shell/ShellStrings.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/SpriteFrame.h"
@@ -169,6 +170,10 @@ TEST_F(DailyTaskDialogTest, RewardsDescriptionsAndTheLastSeparator) {
 }
 
 TEST_F(DailyTaskDialogTest, ADescriptionWithAnotherConversionFallsBackToTheEnglishText) {
+    // A refused text is logged once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     shelltest::FixtureStrings strings;
     strings.set("de", {{"DAILY_TASK_GET_SCORE", "Erreiche %s Punkte"}, {"DAILY_TASK_LOGIN", "Melde dich %d mal an"}});
     tessera::setLang(engine::LanguageType::German);

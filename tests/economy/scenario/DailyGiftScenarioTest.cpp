@@ -52,8 +52,18 @@ protected:
         if (dir == nullptr || step().empty()) {
             GTEST_SKIP() << "runs as its two CTest entries";
         }
-        // Before any store opens: every store of this process lives in the shared folder.
-        std::filesystem::create_directories(dir);
+        // Before any store opens: every store of this process lives in the entry's folder. The play starts
+        // from nothing; the relaunch from a copy of the play's folder (DAILY_GIFT_FROM), so that either entry
+        // may be repeated alone. Once per process: the stores keep their files open.
+        static bool prepared = false;
+        if (!prepared) {
+            prepared = true;
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            if (const char* from = std::getenv("DAILY_GIFT_FROM"); from != nullptr && step() != "play") {
+                std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive);
+            }
+        }
         engine::FileUtils::shared().setWritablePath(dir);
         engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/", TESSERA_BUILD_RESOURCE_DIR "/"});
         ::setenv("TZ", "UTC", 1);

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         // Whatever is still on its way lands before the next test.
-        (void)engine::testing::runMainThreadUntil([] { return false; }, 0.05);
+        EXPECT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
         EconomyAdScreenTest::TearDown();
         kBaseUrl = m_oldBase;
     }
@@ -202,7 +202,7 @@ TEST(RedeemWithoutAScene, TheTokenStaysUnspent) {
     engine::testing::LogCapture log;
     store.redeemToken("gift02");
     ASSERT_TRUE(server.waitForRequests(1));
-    (void)engine::testing::runMainThreadUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle()) << "the reply handled";
     EXPECT_TRUE(log.contains("no scene for the gift"));
     EXPECT_FALSE(store.isTokenConsumed("gift02"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("redeem")));

@@ -67,7 +67,9 @@ TEST(JavaScriptsTest, ScriptedOutcomesArriveOneStepPerFrame) {
         "adOutcomes": {"11": "closed_early", "13": "failed", "rewarded": "completed", "interstitial": "shown"},
         "signIn": {"facebook": {"uid": "u1", "token": "t1", "name": "n", "avatar": "a"}}
     })"));
-    runFrames(3); // whatever earlier tests left queued
+    // Whatever earlier tests left queued, however long: a frame that delivers nothing ends the queue.
+    for (int i = 0; i < 100 && !runFrames(1).front().empty(); ++i) {
+    }
 
     struct Case {
         const char* name;

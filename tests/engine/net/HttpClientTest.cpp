@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
@@ -35,8 +36,15 @@ struct Outcome {
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_savedTimeouts = {HttpClient::shared().getTimeoutForConnect(), HttpClient::shared().getTimeoutForRead()};
         HttpClient::shared().setTimeoutForConnect(5);
         HttpClient::shared().setTimeoutForRead(5);
+    }
+    void TearDown() override {
+        server.releaseHangs();
+        EXPECT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
+        HttpClient::shared().setTimeoutForConnect(m_savedTimeouts.first);
+        HttpClient::shared().setTimeoutForRead(m_savedTimeouts.second);
     }
 
     // Sends and keeps the outcome; the request is released at once, as callers do.
@@ -89,6 +97,7 @@ protected:
     LoopbackServer server;
     std::map<int, Outcome> outcomes;
     int next = 0;
+    std::pair<double, double> m_savedTimeouts;
 };
 
 TEST_F(HttpClientTest, ServerSeesExactHeaderLinesAndBodyBytes) {
@@ -263,7 +272,7 @@ TEST_F(HttpClientTest, GzipBodyArrivesDecodedWhenAsked) {
 }
 
 TEST_F(HttpClientTest, ConcurrentRequestsFinishInAnyOrderAllOnTheMainThread) {
-    server.setReply("/slow", LoopbackReply::make(200, "slow", {}, 0.3));
+    server.setReply("/slow", LoopbackReply::heldUntilRelease(LoopbackReply::make(200, "slow")));
     server.setReply("/fast", LoopbackReply::make(200, "fast"));
     std::vector<std::string> order;
     auto* slow = new HttpRequest();
@@ -276,6 +285,8 @@ TEST_F(HttpClientTest, ConcurrentRequestsFinishInAnyOrderAllOnTheMainThread) {
         send(server.url("/fast"));
     }
     ASSERT_TRUE(waitAll());
+    EXPECT_TRUE(order.empty()) << "the first request is still held";
+    server.releaseHangs();
     ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return order.size() == 1; }));
     EXPECT_EQ(order[0], "slow");
     for (auto& [i, o] : outcomes) {

@@ -1,4 +1,5 @@
 #include "TextFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/Printers.h"
@@ -250,6 +251,10 @@ TEST_F(LabelTest, MixedDirectionKeepsLatinRunsInOrder) {
 }
 
 TEST_F(LabelTest, GlyphAtlasIsSharedPerFontAndSize) {
+    // The glyph atlases live for the run: the glyphs must be new to the atlas.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     Label* a = Label::createWithTTF("Shared", kRegular, 33);
     Label* b = Label::createWithTTF("Other", kRegular, 33);
     Label* c = Label::createWithTTF("Other", kRegular, 34);
@@ -262,6 +267,10 @@ TEST_F(LabelTest, GlyphAtlasIsSharedPerFontAndSize) {
 }
 
 TEST_F(LabelTest, AReplacedAtlasPageLivesUntilTheFrameEnds) {
+    // The glyph atlases live for the run: the page must be the first of its size.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     Label* first = Label::createWithTTF("First", kRegular, 35);
     (void)first->getQuads();
     FontAtlas* atlas = first->getFontAtlas();

@@ -1,5 +1,7 @@
 #include "framework/anim/TesseraCache.h"
 
+#include "support/Relaunch.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,10 +117,11 @@ TEST_F(TesseraCacheTest, UnknownKindHasNoPool) {
 }
 
 TEST_F(TesseraCacheTest, ClearAllCreatesTheRegistryAndEmptiesEveryPool) {
-    // The registry outlives tests; this check needs a process where nothing made it yet.
-    if (TesseraCache::getCachedObject({kFrame}, TesseraCache::kSprite) != nullptr) {
-        GTEST_SKIP() << "an earlier test in this process made the registry";
+    // The registry outlives tests: this check needs a process where nothing made it yet.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
     }
+    ASSERT_EQ(TesseraCache::getCachedObject({kFrame}, TesseraCache::kSprite), nullptr) << "a fresh process";
     TesseraCache::clearAllCachedObjects();
     EXPECT_EQ(TesseraCache::getCachedObject({kFrame}, TesseraCache::kSprite), nullptr) << "made the registry";
 
@@ -145,6 +149,10 @@ TEST_F(TesseraCacheTest, ClearingEmptiesThePoolsItNames) {
 }
 
 TEST_F(TesseraCacheTest, MissingResourceGivesNullAndLogsOnce) {
+    // A missing resource is logged once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     engine::testing::LogCapture log;
     EXPECT_EQ(TesseraCache::getSprite("none.png"), nullptr);
     EXPECT_EQ(TesseraCache::getSprite("none.png"), nullptr);

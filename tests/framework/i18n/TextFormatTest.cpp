@@ -1,4 +1,5 @@
 #include "framework/i18n/TextFormat.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/io/DeviceInfo.h"
 #include "engine/io/FileUtils.h"
@@ -135,6 +136,10 @@ private:
 };
 
 TEST_F(FormatLocalizedTest, FallsBackToEnglishThenToNothingAndLogsOncePerKeyAndLanguage) {
+    // A refused text is logged once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     ASSERT_EQ(tessera::getLanguageCode(), "de");
     EXPECT_EQ(tessera::formatLocalized("SCORE", {"Punkte", 12}), "12 :Punkte");
 

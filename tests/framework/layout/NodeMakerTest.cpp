@@ -46,6 +46,8 @@
 #include "framework/widgets/ShallowTouches.h"
 #include "framework/widgets/TextField.h"
 
+#include "economy/SkinManager.h"
+
 #include "bridge/Maple.h"
 
 #include <gtest/gtest.h>
@@ -701,6 +703,8 @@ TEST_F(NodeMakerTest, EveryPackagedLayoutBuildsWithoutComplaint) {
     for (const char* sheet : {"res/shop.plist", "res/card.plist", "res/tangram.plist"}) {
         ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
     }
+    // A skin made active by an earlier test keeps its place, but the harness dropped its sheets.
+    SkinManager::shared()->getActiveSkin()->loadRes();
     size_t built = 0;
     for (const char* folder : {"layout", "maple/layout"}) {
         const fs::path root = fs::path(TESSERA_SOURCE_DIR "/resources") / folder;

@@ -1,4 +1,5 @@
 #include "services/db/DbHelper.h"
+#include "tests/support/Relaunch.h"
 
 #include "DbFixture.h"
 
@@ -191,6 +192,10 @@ TEST_F(DbHelperTest, ClearDataEmptiesTheTablesAndKeepsTheSchema) {
 }
 
 TEST_F(DbHelperTest, SharedInstanceIsOpenedOnceInTheWritableDirectory) {
+    // The shared database is opened once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     DbHelper* db = DbHelper::shared();
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(DbHelper::shared(), db);

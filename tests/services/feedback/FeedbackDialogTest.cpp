@@ -3,6 +3,7 @@
 #include "FeedbackFixture.h"
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
 #include "engine/testing/TempDir.h"
 
 #include "framework/util/Md5.h"
@@ -248,17 +249,20 @@ TEST_F(FeedbackDialogTest, UploadStepsRunATenthOfASecondApartOnTheDialogsClock) 
     attach(0);
     attach(1);
     files->setReply(kPreUploadPath, okJson({{"ret", 0}, {"data", {{"url", "stored"}}}}));
-    // The token comes late, after the tap's frames, so that every frame of the wait below is counted.
-    files->setReply(kTokenPath, LoopbackReply::make(200, json({{"data", {{"token", "tok-1"}}}}).dump(), {}, 0.3));
+    // The token is held until the tap's frames are over, so that every frame of the wait below is counted.
+    files->setReply(kTokenPath, LoopbackReply::heldUntilRelease(okJson({{"data", {{"token", "tok-1"}}}})));
     tap(dialog, "btn_submit");
-    // Each reply is handled without moving the clock; then frames run one by one until the next request.
+    ASSERT_TRUE(files->waitForRequests(1));
+    files->releaseHangs();
+    // Each reply is handled without moving the clock; then frames run one by one until the next request is
+    // sent (how long it takes to arrive is the machine's business, not the dialog's clock).
     const auto framesUntilRequest = [&](size_t count) {
         int frames = 0;
-        while (files->requests().size() < count && frames < 60) {
+        while (engine::HttpClient::shared().getPendingCount() == 0 && frames < 60) {
             harness.step();
             ++frames;
-            files->waitForRequests(count, 0.05);
         }
+        EXPECT_TRUE(files->waitForRequests(count));
         return frames;
     };
     ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return !dialog->uploadToken.empty(); }));
@@ -308,6 +312,8 @@ TEST_F(FeedbackDialogTest, TheWireCarriesTheTokenRequestTheDigestAndTheMultipart
 struct Fault {
     const char* name;
     LoopbackReply reply;
+    // Long, so that a hang ends only when the test cuts it off; short only where the time-out is the fault.
+    double timeoutSeconds = 15;
 };
 
 std::vector<Fault> networkFaults() {
@@ -317,12 +323,12 @@ std::vector<Fault> networkFaults() {
         {"200 wrong kinds", LoopbackReply::make(200, R"({"ret":3,"data":"x"})")},
         {"truncated", LoopbackReply::truncated(200, R"({"data":{"url":"u","token":"t"}})", 5)},
         {"dropped", LoopbackReply::dropped()},
-        {"hang until the time-out", LoopbackReply::hanging()},
+        {"hang cut off", LoopbackReply::hanging()},
+        {"hang until the time-out", LoopbackReply::hanging(), 0.5},
     };
 }
 
 TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) {
-    tessera::kRequestTimeoutSeconds = 0.5;
     const std::vector<const char*> kSteps = {kTokenPath, kPreUploadPath, kUploadPath, kFeedbackPath};
     for (const char* step : kSteps) {
         for (const Fault& fault : networkFaults()) {
@@ -332,7 +338,9 @@ TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) 
             // The final post's reply has no members to read.
             const bool finalPostHasNoMembers =
                 std::string(step) == kFeedbackPath && std::string(fault.name) == "200 wrong kinds";
-            if (preUploadFallsThrough || finalPostHasNoMembers) {
+            // Every request of the submission runs with the time-out: only the first one may be short.
+            const bool timeOutAfterTheFirst = fault.timeoutSeconds < 1 && std::string(step) != kTokenPath;
+            if (preUploadFallsThrough || finalPostHasNoMembers || timeOutAfterTheFirst) {
                 continue;
             }
             SCOPED_TRACE(std::string(step) + ": " + fault.name);
@@ -349,8 +357,20 @@ TEST_F(FeedbackDialogTest, EachFaultOfEachStepEndsTheSubmissionAndKeepsTheForm) 
             open();
             fillValidForm("Kept text");
             attach(0);
+            tessera::kRequestTimeoutSeconds = fault.timeoutSeconds;
             submit();
+            if (fault.reply.hang && fault.timeoutSeconds > 1) {
+                LoopbackServer& held = step == std::string(kFeedbackPath) ? *feedback : *files;
+                ASSERT_TRUE(until([&] {
+                    const std::vector<RecordedRequest> seen = held.requests();
+                    return !seen.empty() && seen.back().path == step;
+                }));
+                EXPECT_TRUE(overlayShown()) << "the overlay stays while the step hangs";
+                EXPECT_TRUE(results.empty());
+                held.releaseHangs();
+            }
             ASSERT_TRUE(submissionEnded(20));
+            tessera::kRequestTimeoutSeconds = 15;
             EXPECT_TRUE(results.empty());
             EXPECT_EQ(dialog->getParent(), scene);
             EXPECT_TRUE(dialog->items[0]->isSelected());

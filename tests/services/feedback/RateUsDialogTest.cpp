@@ -218,6 +218,8 @@ TEST_F(RateUsDialogTest, ATapOnAPagePoppingOutDoesNothing) {
 struct Fault {
     const char* name;
     LoopbackReply reply;
+    // Long, so that a hang ends only when the test cuts it off; short only where the time-out is the fault.
+    double timeoutSeconds = 15;
 };
 
 std::vector<Fault> faults() {
@@ -227,8 +229,14 @@ std::vector<Fault> faults() {
         {"truncated", LoopbackReply::truncated(200, R"({"code":0,"more":"text"})", 4)},
         {"dropped", LoopbackReply::dropped()},
         {"refused", LoopbackReply()},
-        {"hang until the time-out", LoopbackReply::hanging()},
+        {"hang cut off", LoopbackReply::hanging()},
+        {"hang until the time-out", LoopbackReply::hanging(), 0.5},
     };
+}
+
+/// A hang the test ends itself: the post is held while the state during it is checked.
+bool heldHang(const Fault& fault) {
+    return fault.reply.hang && fault.timeoutSeconds > 1;
 }
 
 /// A URL on which nothing listens any more.
@@ -238,9 +246,9 @@ std::string closedUrl(const std::string& path) {
 }
 
 TEST_F(RateUsDialogTest, AFailedFeedbackPostStillThanksWithoutTheEvent) {
-    tessera::kRequestTimeoutSeconds = 0.5;
     for (const Fault& fault : faults()) {
         SCOPED_TRACE(fault.name);
+        tessera::kRequestTimeoutSeconds = fault.timeoutSeconds;
         api = std::make_unique<LoopbackServer>();
         kBaseUrl = std::string(fault.name) == "refused" ? closedUrl("/api/") : api->url("/api/");
         api->setReply("/api/feedback", fault.reply);
@@ -248,8 +256,11 @@ TEST_F(RateUsDialogTest, AFailedFeedbackPostStillThanksWithoutTheEvent) {
         tapStar(3);
         events();
         comment("Kept comment");
-        if (fault.reply.hang) {
+        if (heldHang(fault)) {
+            ASSERT_TRUE(api->waitForRequests(1));
             EXPECT_NE(tessera::exp::LoadingLayer::getCurrent(), nullptr) << "the loading layer covers the dialog";
+            EXPECT_EQ(rateUs->page, 1) << "no thanks before the answer";
+            api->releaseHangs();
         }
         EXPECT_EQ(tessera::findChildById<engine::ui::EditBox>(rateUs->commentPage, "editbox")->getText(),
                   "Kept comment");
@@ -263,9 +274,9 @@ TEST_F(RateUsDialogTest, AFailedFeedbackPostStillThanksWithoutTheEvent) {
 }
 
 TEST_F(RateUsDialogTest, AFailedFeedbackServicePostLetsTheNextCommentGo) {
-    tessera::kRequestTimeoutSeconds = 0.5;
     for (const Fault& fault : faults()) {
         SCOPED_TRACE(fault.name);
+        tessera::kRequestTimeoutSeconds = fault.timeoutSeconds;
         feedback = std::make_unique<LoopbackServer>();
         tessera::kFeedbackUrl =
             std::string(fault.name) == "refused" ? closedUrl(kFeedbackPath) : feedback->url(kFeedbackPath);
@@ -274,7 +285,13 @@ TEST_F(RateUsDialogTest, AFailedFeedbackServicePostLetsTheNextCommentGo) {
         tapStar(1);
         comment("Bugs");
         ASSERT_TRUE(thanked());
-        ASSERT_TRUE(until([] { return tessera::RateUsDialog::canSendRateComment; }, 5));
+        if (heldHang(fault)) {
+            ASSERT_TRUE(feedback->waitForRequests(1));
+            harness.step();
+            EXPECT_FALSE(tessera::RateUsDialog::canSendRateComment) << "one comment under way at a time";
+            feedback->releaseHangs();
+        }
+        ASSERT_TRUE(until([] { return tessera::RateUsDialog::canSendRateComment; }));
         EXPECT_TRUE(loadingGone());
         feedback->releaseHangs();
         rateUs->removeFromParent();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -51,11 +52,15 @@ protected:
     void SetUp() override {
         m_savedBaseUrl = kBaseUrl;
         kBaseUrl = m_server.url("/api/");
+        m_savedTimeouts = {engine::HttpClient::shared().getTimeoutForConnect(),
+                           engine::HttpClient::shared().getTimeoutForRead()};
     }
     void TearDown() override {
         m_server.releaseHangs();
         kBaseUrl = m_savedBaseUrl;
         tessera::kRequestTimeoutSeconds = 15;
+        engine::HttpClient::shared().setTimeoutForConnect(m_savedTimeouts.first);
+        engine::HttpClient::shared().setTimeoutForRead(m_savedTimeouts.second);
     }
 
     tessera::HttpDone record(Outcome& out) {
@@ -82,6 +87,7 @@ protected:
     engine::testing::TempDir m_dir;
     LoopbackServer m_server;
     std::string m_savedBaseUrl;
+    std::pair<double, double> m_savedTimeouts;
 };
 
 TEST_F(NetworkUtilsTest, VerbsSendExactlyTheirLinesAndBytes) {
@@ -248,7 +254,7 @@ void checkFaults(bool raw, const std::function<void(const std::string&, const te
         {"200", LoopbackReply::make(200, "fine"), true, "fine"},
         {"201", LoopbackReply::make(201, "made"), false, "made"},
         {"500", LoopbackReply::make(500, "broken"), false, "broken"},
-        {"slow under the time-out", LoopbackReply::make(200, "late", {}, 0.05), true, "late"},
+        {"slow under the time-out", LoopbackReply::heldUntilRelease(LoopbackReply::make(200, "late")), true, "late"},
         {"time-out", LoopbackReply::hanging(), false, nullptr},
         {"truncated body", LoopbackReply::truncated(200, "0123456789", 4), false, nullptr},
         {"dropped connection", LoopbackReply::dropped(), false, nullptr},
@@ -256,10 +262,12 @@ void checkFaults(bool raw, const std::function<void(const std::string&, const te
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        tessera::kRequestTimeoutSeconds = 0.5;
+        // Short only for the hang: a quick or held reply must never lose a race with it.
+        const double timeout = c.reply.hang ? 0.5 : 15;
+        tessera::kRequestTimeoutSeconds = timeout;
         // The raw POST keeps the client's time-outs as they were last set.
-        engine::HttpClient::shared().setTimeoutForConnect(0.5);
-        engine::HttpClient::shared().setTimeoutForRead(0.5);
+        engine::HttpClient::shared().setTimeoutForConnect(timeout);
+        engine::HttpClient::shared().setTimeoutForRead(timeout);
         auto server = std::make_unique<LoopbackServer>();
         server->setReply("/api/f", c.reply);
         server->setReply("/f", c.reply);
@@ -270,8 +278,14 @@ void checkFaults(bool raw, const std::function<void(const std::string&, const te
         kBaseUrl = root + "/api/";
         Outcome out;
         send(root, record(out));
+        if (c.reply.held) {
+            ASSERT_TRUE(server->waitForRequests(1));
+            engine::mainthread::drain();
+            EXPECT_EQ(out.calls, 0) << "the caller waits for the reply";
+            server->releaseHangs();
+        }
         ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return out.calls > 0; }));
-        engine::testing::runMainThreadUntil([] { return false; }, 0.05);
+        ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
         EXPECT_EQ(out.calls, 1);
         EXPECT_TRUE(out.onMainThread);
         EXPECT_EQ(out.ok, c.ok);

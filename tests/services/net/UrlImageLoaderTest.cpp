@@ -45,8 +45,6 @@ struct Heard {
 class UrlImageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Read when the loader is made: hangs end quickly.
-        tessera::kImageDownloadTimeoutSeconds = 0.5;
         engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/"});
         loader = UrlImageLoader::getInstance();
         loader->setBuiltinCache("", "");
@@ -196,7 +194,8 @@ TEST_F(UrlImageLoaderTest, ACallbackThatRetriesGetsItsOwnAnswer) {
 }
 
 // Every fault of the network reaches each waiter once, leaves nothing in the cache, and the next request
-// starts a new download. Two plain waiters and a sprite wait on each URL.
+// starts a new download. Two plain waiters and a sprite wait on each URL. A hang is held while the waiters are
+// checked, then cut off; the time-out has a test of its own (AHangingDownloadEndsByItsTimeOut).
 TEST_F(UrlImageLoaderTest, FaultsOfTheNetworkReachEveryWaiterAndLeaveNoFile) {
     engine::testing::Harness harness;
     engine::testing::LogCapture quiet;
@@ -216,7 +215,7 @@ TEST_F(UrlImageLoaderTest, FaultsOfTheNetworkReachEveryWaiterAndLeaveNoFile) {
         {"200 that is no image", LoopbackReply::make(200, "<html>not a picture</html>"), true, false},
         {"truncated body", LoopbackReply::truncated(200, png, 20), false, false},
         {"dropped connection", LoopbackReply::dropped(), false, false},
-        {"hang until the time-out", LoopbackReply::hanging(), false, false},
+        {"hang cut off", LoopbackReply::hanging(), false, false},
         {"connection refused", {}, false, true},
     };
     int n = 0;
@@ -232,6 +231,14 @@ TEST_F(UrlImageLoaderTest, FaultsOfTheNetworkReachEveryWaiterAndLeaveNoFile) {
         loader->loadUrl(url, recorder(1));
         sprite->setUrl(url);
         loader->loadUrl(url, recorder(2));
+        if (c.reply.hang) {
+            ASSERT_TRUE(server.waitForRequests(requestsBefore + 1));
+            harness.runMainThreadQueue();
+            EXPECT_TRUE(heard.empty()) << "every waiter waits while the reply hangs";
+            EXPECT_EQ(sprite->getState(), UrlSprite::Loading);
+            EXPECT_EQ(cacheEntries().count(tessera::computeMD5Hex(url)), 0u) << "nothing under the cache name yet";
+            server.releaseHangs();
+        }
         ASSERT_TRUE(waitForAnswers(2));
         harness.runMainThreadQueue();
 
@@ -295,6 +302,34 @@ TEST_F(UrlImageLoaderTest, ARestartShowsTheCachedPictureWithNoRequest) {
     EXPECT_EQ(server.requests().size(), 1u);
     ASSERT_EQ(runChild("SecondRun", shared.path(), server.url("/kept.png")), 0);
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// The loader reads its time-out once, when it is made: a process of its own lowers it before that.
+TEST_F(UrlImageLoaderTest, AHangingDownloadEndsByItsTimeOut) {
+    engine::testing::TempDir folder(false);
+    server.setReply("/hang.png", LoopbackReply::hanging());
+    EXPECT_EQ(runChild("TimeOut", folder.path(), server.url("/hang.png")), 0);
+    server.releaseHangs();
+}
+
+TEST(UrlImageRelaunch, TimeOut) {
+    if (relaunchDir() == nullptr) {
+        GTEST_SKIP() << "runs as the process of UrlImageLoaderTest.AHangingDownloadEndsByItsTimeOut";
+    }
+    tessera::kImageDownloadTimeoutSeconds = 0.5;
+    engine::FileUtils::shared().setWritablePath(relaunchDir());
+    engine::testing::LogCapture quiet;
+    std::vector<bool> answers;
+    UrlImageLoader::getInstance()->loadUrl(std::getenv("TESSERA_IMAGE_RELAUNCH_URL"),
+                                           [&](bool ok, const std::string&) { answers.push_back(ok); });
+    // Nothing cuts the hang off here: only the time-out can end it.
+    ASSERT_TRUE(engine::testing::runMainThreadUntil([&] { return !answers.empty(); }, 60));
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    const std::string folderOfImages = FileCache::getImages()->getFolder();
+    for (const std::string& path : engine::FileUtils::shared().listFiles(folderOfImages)) {
+        const std::string name = path.substr(folderOfImages.size());
+        EXPECT_TRUE(name == "./" || name == "../") << "left in the cache: " << name;
+    }
 }
 
 TEST(UrlImageRelaunch, FirstRun) {

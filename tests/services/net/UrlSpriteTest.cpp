@@ -37,7 +37,6 @@ using tessera::UrlSprite;
 class UrlSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tessera::kImageDownloadTimeoutSeconds = 0.5;
         engine::FileUtils::shared().setSearchPaths({TESSERA_SOURCE_DIR "/resources/"});
         UrlImageLoader::getInstance()->setBuiltinCache("", "");
         UrlImageLoader::getInstance()->setBuiltinCacheCallback(nullptr);
@@ -231,7 +230,9 @@ TEST_F(UrlSpriteTest, LeavingTheSceneDuringALoadMakesItsResultChangeNothing) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string path = "/slow" + std::to_string(n++) + ".png";
-        server.setReply(path, LoopbackReply::make(c.status, testsupport::flatPngBytes(10, 10), {}, 0.1));
+        // Held until the sprite has left: the answer comes after that, however slow the machine.
+        server.setReply(
+            path, LoopbackReply::heldUntilRelease(LoopbackReply::make(c.status, testsupport::flatPngBytes(10, 10))));
         const std::string url = server.url(path);
         engine::RefPtr<UrlSprite> s(sprite());
         s->setUrl(url);
@@ -242,6 +243,7 @@ TEST_F(UrlSpriteTest, LeavingTheSceneDuringALoadMakesItsResultChangeNothing) {
             s = nullptr;
         }
         harness.step(); // the frame's pool lets go: the load (and the test, when kept) holds it now
+        server.releaseHangs();
         ASSERT_TRUE(settle(url));
         if (c.keep) {
             EXPECT_EQ(raw->getState(), UrlSprite::Loading);

@@ -1,6 +1,7 @@
 // The in-game menu as a player meets it: switches, results, the tracking row, the sign row, red dots, and
 // hiding around the dialogs it opens.
 #include "shell/MenuDialog.h"
+#include "tests/support/Relaunch.h"
 
 #include "../DialogFixture.h"
 #include "../ShellStrings.h"
@@ -332,6 +333,10 @@ TEST_F(MenuDialogTest, TheSignRowSpeaksToGuestsAndSignedInPlayersApart) {
 }
 
 TEST_F(MenuDialogTest, RedDotsFollowUnseenSkinsAndUnclaimedTasks) {
+    // It unlocks a skin of the catalogue, which stays unlocked for the run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     SkinManager* skins = SkinManager::shared();
     Skin* locked = nullptr;
     for (Skin* skin : skins->getSkins()) {

@@ -1,4 +1,5 @@
 #include "bridge/CheatTool.h"
+#include "tests/support/Relaunch.h"
 
 #include "HomeFixture.h"
 
@@ -140,6 +141,10 @@ TEST_F(CheatToolTest, CancelClosesWithoutStoring) {
 }
 
 TEST_F(CheatToolTest, TickStrokesCallTheMenu) {
+    // The detector and its counters live for the rest of the run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     // The detector lives for the rest of the run: its callbacks touch nothing of this test's frame.
     static int calls = 0;
     static int later = 0;

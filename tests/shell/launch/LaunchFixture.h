@@ -35,13 +35,27 @@
 namespace launchtest {
 
 /// The "--folder=" argument a CTest entry gives a binary whose runs share one folder; empty without one.
+/// With "--from=" as well, the folder is first made a fresh copy of that one (the previous run's folder), once
+/// per process: each run of a chain has a folder of its own, so a run repeated alone starts where the previous
+/// run of the chain left the game, not where its own last try did.
 inline std::string folderArg() {
+    std::string folder;
+    std::string from;
     for (const std::string& arg : ::testing::internal::GetArgvs()) {
         if (arg.rfind("--folder=", 0) == 0) {
-            return arg.substr(9);
+            folder = arg.substr(9);
+        } else if (arg.rfind("--from=", 0) == 0) {
+            from = arg.substr(7);
         }
     }
-    return {};
+    static bool copied = false;
+    if (!folder.empty() && !from.empty() && !copied) {
+        copied = true;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(from, folder, std::filesystem::copy_options::recursive);
+    }
+    return folder;
 }
 
 /// The topmost child of `scene` of type T (a dialog on it), or null.

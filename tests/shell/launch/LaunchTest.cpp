@@ -77,6 +77,10 @@ TEST(GameApplicationTest, CoinEventPerBucket) {
 class FirstLaunchTest : public LaunchTest {};
 
 TEST_F(FirstLaunchTest, FromTheLibraryEntryToTheClassicGame) {
+    // A first launch: nothing of the game may have run in this process.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     // The second run is this binary again on the same folder; it writes into it, so it is not a TempDir.
     const char* relaunchFolder = std::getenv("LAUNCH_FOLDER");
     if (relaunchFolder != nullptr) {

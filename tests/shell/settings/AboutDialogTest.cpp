@@ -160,10 +160,20 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         const char* name;
         std::function<void()> script;
         bool deleted;
-        bool answered; // by the loopback server, half a second late, so the overlay can be seen waiting
+        bool answered; // by the loopback server once the test has seen the overlay waiting
+    };
+    const auto deletesSince = [this](size_t from) {
+        std::vector<engine::testing::RecordedRequest> found;
+        const std::vector<engine::testing::RecordedRequest> all = server->requests();
+        for (size_t i = from; i < all.size(); ++i) {
+            if (all[i].method == "DELETE") {
+                found.push_back(all[i]);
+            }
+        }
+        return found;
     };
     const auto reply = [this](int status, const char* body) {
-        server->setReply("/api/user", LoopbackReply::make(status, body, {}, 0.5));
+        server->setReply("/api/user", LoopbackReply::heldUntilRelease(LoopbackReply::make(status, body)));
     };
     const Case kCases[] = {
         {"200", [&] { reply(200, "{}"); }, true, true},
@@ -193,7 +203,12 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         answer("btn_yes");
         tapRow(dialogsOf<DeleteDataDialog>().back(), "btn_yes");
         if (c.answered) {
+            // The previous case's splash may still be registering its guest: wait for the deletion itself.
+            for (size_t n = before + 1; deletesSince(before).empty() && server->waitForRequests(n); ++n) {
+            }
+            ASSERT_EQ(deletesSince(before).size(), 1u);
             EXPECT_TRUE(overlayShown()) << "the overlay waits with the player";
+            server->releaseHangs();
         }
         runUntil([] { return !overlayShown(); });
 
@@ -209,11 +224,10 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
             EXPECT_TRUE(log.contains("did not delete the account"));
         }
         if (c.answered) {
-            // After a deletion the new splash registers a fresh guest, so only the first request is ours.
-            const std::vector<engine::testing::RecordedRequest> requests = server->requests();
-            ASSERT_GE(requests.size(), before + 1);
-            const engine::testing::RecordedRequest& request = requests[before];
-            EXPECT_EQ(request.method, "DELETE");
+            // A splash (the previous case's or this one's) registers guests beside it: only the deletion is ours.
+            const std::vector<engine::testing::RecordedRequest> deletes = deletesSince(before);
+            ASSERT_EQ(deletes.size(), 1u) << "one deletion, sent once";
+            const engine::testing::RecordedRequest& request = deletes.front();
             EXPECT_EQ(request.path, "/api/user");
             EXPECT_EQ(request.header("X-MTB-SESSION-TOKEN"), "tok-del");
         }

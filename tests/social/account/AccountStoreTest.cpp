@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "engine/jni/JniHelper.h"
 #include "engine/net/HttpRequest.h"
@@ -167,7 +168,8 @@ TEST_F(AccountTest, AFailedRegistrationKeepsTheOldRecord) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        tessera::kRequestTimeoutSeconds = 0.3;
+        // Short only for the hang: a quick reply must never lose a race with it.
+        tessera::kRequestTimeoutSeconds = c.reply.hang ? 0.3 : 15;
         m_server->setReply("/api/user/register", c.reply);
         const std::string before = readBytes(getAccountFile());
         m_log.clear();
@@ -227,6 +229,10 @@ TEST_F(AccountTest, TheGameRequestsCarryTheStandardLines) {
 }
 
 TEST_F(AccountTest, ARefusedTokenActsOnlyOnTheCurrentOne) {
+    // The store registers a refused guest again at most once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     enum class Effect { Nothing, Renewed, SignedOut };
     struct Case {
         const char* name;
@@ -270,7 +276,7 @@ TEST_F(AccountTest, ARefusedTokenActsOnlyOnTheCurrentOne) {
             setAccount(account(c.atReply, c.type));
         }
         runUntil([&] { return static_cast<int>(tokenAtCallback.size()) == c.refusals; });
-        engine::testing::runMainThreadUntil([] { return false; }, 0.2);
+        ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle()) << "a registration, when one is sent, answered";
         const auto calls = javaMethods();
         const auto registrations = requestsTo(server, "/api/user/register");
         switch (c.effect) {

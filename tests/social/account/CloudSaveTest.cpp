@@ -199,7 +199,7 @@ TEST_F(CloudSaveTest, NothingIsLostWhenTheServerFails) {
         AccountStore::shared()->signOut();
         setAccount(account("tok-n", AccountType::Google));
         StateManager::shared()->updateDateRecords(300);
-        tessera::kRequestTimeoutSeconds = 0.3;
+        tessera::kRequestTimeoutSeconds = c.download.hang ? 0.3 : 15;
         LoopbackServer server;
         kBaseUrl = server.url("/api/");
         server.setReply("/api/accountData", c.download);
@@ -290,6 +290,8 @@ TEST_F(CloudSaveTest, FailedBindsTellTheListenersAndReportTheError) {
 }
 
 TEST_F(CloudSaveTest, TheTangramLoadersSendTheAdminToken) {
+    // The catalogue is process-wide: pictures an earlier run added from the server must not count here.
+    TangramPuzzleStore::shared()->resetForTesting();
     const int picture = firstPictureId();
     const json pictureData = tessera::loadMsgpackInZip("data.bin", std::to_string(picture));
     ASSERT_TRUE(pictureData.is_object());
@@ -349,6 +351,8 @@ TEST_F(CloudSaveTest, TheTangramLoadersSendTheAdminToken) {
     EXPECT_TRUE(good.ok);
     EXPECT_NE(remote->getData(), nullptr);
     kTangramAdminToken.clear();
+    TangramPuzzleStore::shared()->resetForTesting();
+    TangramPuzzleStore::shared()->loadBigPuzzles(nullptr);
 }
 
 // The relaunch: two further processes of this binary on one folder and this test's server. The first binds

@@ -5,9 +5,11 @@
 #include "AccountDialogsFixture.h"
 #include "tests/support/Relaunch.h"
 
+#include "engine/io/TaskPool.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/MainThreadWait.h"
 #include "engine/text/Label.h"
 
 #include "classic/StateManager.h"
@@ -121,12 +123,17 @@ TEST_F(AccountScenarioTest, SignInFromSettingsSignOutThenTheRewardAndARelaunch) 
     ASSERT_EQ(dialogsOf<SNSRewardDialog>().size(), 1u);
     EXPECT_TRUE(Settings::getBool(Settings::kFirstFBLike, true)) << "nothing spent before the claim";
 
+    // The game is killed only once its requests are answered and its files written: what the next process
+    // sends is its own.
+    ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
+    engine::TaskPool::shared().waitIdle(engine::TaskPool::Queue::IO);
     const size_t requestsBefore = server->requests().size();
     const std::vector<std::pair<std::string, std::string>> relaunch = {
         {kRelaunchDir, engine::FileUtils::shared().getWritablePath()}, {"TESSERA_RELAUNCH_API", kBaseUrl}};
     EXPECT_EQ(testsupport::runThisBinary("AccountRelaunch.TheRewardStillDueIsClaimedOnce", relaunch), 0);
     EXPECT_EQ(testsupport::runThisBinary("AccountRelaunch.TheStoredAccountIsKept*", relaunch), 0);
-    EXPECT_EQ(server->requests().size(), requestsBefore) << "no registration for the stored token";
+    EXPECT_EQ(server->requests().size(), requestsBefore)
+        << "no registration for the stored token; the last request went to " << pathsOf(*server).back();
 }
 
 /// A later process: the same folder, a fresh library. Null (skipped) outside the scenario.

@@ -242,18 +242,20 @@ TEST_F(UserProfileDialogTest, TheUpdateClosesWithResultOneOrKeepsTheInputOnFailu
         const char* name;
         LoopbackReply reply;
         bool ok;
+        // Long, so that a hang ends only when the test cuts it off; short only where the time-out is the fault.
+        double timeoutSeconds = 15;
     };
     const Case kCases[] = {
         {"accepted", LoopbackReply::make(200, json{{"user", {{"name", "Bea"}}}}.dump()), true},
         {"server error", LoopbackReply::make(500, ""), false},
-        {"no answer in time", LoopbackReply::hanging(), false},
+        {"a hang cut off", LoopbackReply::hanging(), false},
+        {"no answer in time", LoopbackReply::hanging(), false, 0.5},
         {"reply not JSON", LoopbackReply::make(200, "{nope"), false},
         {"connection dropped", LoopbackReply::dropped(), false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        // Real time: long enough that a loaded machine still finds a hanging reply's overlay after the tap.
-        tessera::kRequestTimeoutSeconds = 2;
+        tessera::kRequestTimeoutSeconds = c.timeoutSeconds;
         server->setReply("/api/user/update", c.reply);
         std::vector<int> results;
         auto* dialog = open(&results);
@@ -262,9 +264,12 @@ TEST_F(UserProfileDialogTest, TheUpdateClosesWithResultOneOrKeepsTheInputOnFailu
         engine::testing::LogCapture log;
         const size_t before = updates(*server).size();
         tap(dialog, "btn_confirm");
-        // A quick reply may already have taken the overlay away; one that never comes must find it waiting.
-        if (c.reply.hang) {
-            EXPECT_TRUE(overlayShown());
+        if (c.reply.hang && c.timeoutSeconds > 1) {
+            runUntil([&] { return updates(*server).size() > before; });
+            harness.step();
+            EXPECT_TRUE(overlayShown()) << "the overlay waits with the request";
+            EXPECT_TRUE(showing<UserProfileDialog>());
+            server->releaseHangs();
         }
         runUntil([&] { return updates(*server).size() > before && !overlayShown(); });
         harness.advance(LoadingLayer::kFadeSeconds + 0.1f);
@@ -318,13 +323,12 @@ TEST_F(UserProfileDialogTest, AReplyAfterTheSceneWasReplacedDoesNothing) {
     harness.step(engine::testing::Harness::kFrame, 3);
     server->setReply("/api/user/update", LoopbackReply::make(500, ""));
     engine::testing::LogCapture log;
-    tessera::kRequestTimeoutSeconds = 0.2;
     server->releaseHangs();
-    engine::testing::runMainThreadUntil([] { return false; }, 1.0);
+    // The held connection closes unanswered: the failure lands on the new scene.
+    ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
     settle();
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(engine::Director::shared()->getRunningScene()->getChildren().size(), 0u) << "no toast, no layer";
-    tessera::kRequestTimeoutSeconds = 15;
 }
 
 } // namespace

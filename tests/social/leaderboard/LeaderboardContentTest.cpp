@@ -179,11 +179,12 @@ TEST_F(LeaderboardContentTest, AFailedFirstPageShowsOfflineOnlyWithoutRows) {
     const std::vector<std::string> events = accounttest::eventsIn(testing_jni::JavaSide::takeCalls());
     EXPECT_NE(std::find(events.begin(), events.end(), "leaderboard_load_failed"), events.end());
 
-    // Slow enough that the loading state is still up after the tap's frames.
+    // Held, so that the loading state is still up after the tap's frames.
     m_server->setReply("/api/user/ranking/top/100",
-                       LoopbackReply::make(200, json{{"top", rows(1, 4)}}.dump(), {}, 0.5));
+                       LoopbackReply::heldUntilRelease(LoopbackReply::make(200, json{{"top", rows(1, 4)}}.dump())));
     tap(view, "btn_retry");
     EXPECT_TRUE(tessera::findChildById<engine::Node>(view, "board_loading")->isVisible());
+    m_server->releaseHangs();
     settle(view);
     EXPECT_FALSE(offline->isVisible());
     EXPECT_TRUE(view->getTableView()->isVisible());

@@ -1,6 +1,7 @@
 #include "social/LeaderboardManager.h"
 
 #include "tests/social/account/AccountFixture.h"
+#include "tests/support/Relaunch.h"
 
 #include "classic/StateManager.h"
 #include "shell/Settings.h"
@@ -135,7 +136,6 @@ TEST_F(LeaderboardTest, FirstPageRepliesAsATable) {
         {"an array", LoopbackReply::make(200, "[1,2]"), 100, 9, 11, false, false, false},
         {"truncated", LoopbackReply::truncated(200, topPage(37), 20), 100, 9, 11, false, false, false},
     };
-    tessera::kRequestTimeoutSeconds = 0.3;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         engine::testing::LogCapture quiet;
@@ -143,7 +143,10 @@ TEST_F(LeaderboardTest, FirstPageRepliesAsATable) {
         loadFullPage();
         const double before = m_board->lastLoad;
         m_server->setReply(kTop, c.reply);
+        // Short only for the hang: a quick reply must never lose a race with it.
+        tessera::kRequestTimeoutSeconds = c.reply.hang ? 0.3 : 15;
         m_board->loadTopUsers(false);
+        tessera::kRequestTimeoutSeconds = 15;
         waitTop(2);
         EXPECT_EQ(m_recorder.top[1], c.ok);
         EXPECT_EQ(m_board->rows.size(), c.rows);
@@ -191,6 +194,10 @@ TEST_F(LeaderboardTest, AFailedFirstPageDoesNotHoldBackTheNextLoad) {
 }
 
 TEST_F(LeaderboardTest, ARefusedGuestTokenRegistersAgainAndKeepsTheRows) {
+    // The store registers a refused guest again at most once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     loadFullPage();
     m_server->setReply(kTop, LoopbackReply::make(403, "refused"));
     m_server->setReply("/api/user/register", LoopbackReply::make(200, R"({"token":"tok-new","id":8})"));
@@ -284,7 +291,7 @@ TEST_F(LeaderboardTest, AForcedLoadDuringARequestRunsOnceItEnds) {
     m_board->loadTopUsers(true);
     EXPECT_EQ(m_recorder.top, (std::vector<bool>{false, false}));
     waitTop(4);
-    engine::testing::runMainThreadUntil([] { return false; }, 0.1);
+    ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle()) << "a third request would have answered by now";
     EXPECT_EQ(m_recorder.top, (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(requestsTo(*m_server, kTop).size(), 2u);
     EXPECT_EQ(m_board->rank, 2);
@@ -317,14 +324,15 @@ TEST_F(LeaderboardTest, AFailingResubmissionSendsNoPageRequest) {
         {"time-out", LoopbackReply::hanging()},
         {"dropped", LoopbackReply::dropped()},
     };
-    tessera::kRequestTimeoutSeconds = 0.3;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         m_recorder.top.clear();
         Settings::set(Settings::kLastUploadRecordsSuccess, false);
         m_server->setReply(kSubmit, c.reply);
         const size_t before = ranking().size();
+        tessera::kRequestTimeoutSeconds = c.reply.hang ? 0.3 : 15;
         m_board->loadTopUsers(true);
+        tessera::kRequestTimeoutSeconds = 15;
         waitTop(1);
         EXPECT_FALSE(m_recorder.top[0]);
         EXPECT_FALSE(m_board->loading);

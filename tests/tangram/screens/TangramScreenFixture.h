@@ -97,6 +97,8 @@ protected:
         Settings::clearAllData();
         CoinManager::resetForTesting();
         ASSERT_TRUE(CoinManager::setStoreKey("Test-store-key16"));
+        // A new player's coins: the store's file outlives the manager.
+        CoinManager::shared()->clearData();
         SkinManager::shared()->setActive(SkinManager::shared()->getDefaultSkin());
         static std::time_t base = 1'800'000'000;
         base += 1'000'000;

@@ -292,6 +292,10 @@ protected:
         kBaseUrl = server.url("/api/");
         tessera::kRequestTimeoutSeconds = 5;
     }
+    void TearDown() override {
+        tessera::kRequestTimeoutSeconds = 15;
+        JavaCallbacksTest::TearDown();
+    }
 
     void report(const std::string& text) { JniHelper::callStaticVoidMethod(kMaple, "reportInstallReferrer", text); }
     [[nodiscard]] static bool reported() {

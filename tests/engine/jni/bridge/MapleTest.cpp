@@ -1,4 +1,5 @@
 #include "tests/support/JavaSide.h"
+#include "tests/support/Relaunch.h"
 
 #include "bridge/AdManager.h"
 #include "bridge/Maple.h"
@@ -191,6 +192,10 @@ TEST_F(MapleTest, ReadZipEntryCopiesTheBytesAndGivesNothingForMissingEntries) {
 }
 
 TEST_F(MapleTest, BannerHeightAndCutoutAreDividedByTheViewScale) {
+    // The cut-out is asked once per run.
+    if (!testsupport::runsInOwnProcess()) {
+        return;
+    }
     engine::Director* director = engine::Director::shared();
     director->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ExactFit);
     director->setFrameSize({1500, 2001}); // x scale 2, y scale 1.5

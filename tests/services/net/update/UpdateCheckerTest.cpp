@@ -39,7 +39,7 @@ TEST_F(UpdateCheckerTest, OneLaunchSendsOneRequestInItsLanguageWithTheStandardLi
     waitForReply();
     tessera::UpdateChecker::startCheck();
     launch();
-    engine::testing::runMainThreadUntil([] { return false; }, 0.1);
+    ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
 
     const auto requests = server->requests();
     ASSERT_EQ(requests.size(), 1u) << "a second startCheck while the checker waits sends nothing";
@@ -125,7 +125,7 @@ TEST_F(UpdateCheckerTest, AFailedCheckShowsNothingAndNeverCrashes) {
         {"dropped connection", LoopbackReply::dropped(), false},
         {"connection refused", LoopbackReply::make(200, good), false, false, true},
         {"hang past the time-out", LoopbackReply::hanging(), false},
-        {"slow reply after the ask", LoopbackReply::make(200, good, {}, 0.3), true},
+        {"slow reply after the ask", LoopbackReply::heldUntilRelease(LoopbackReply::make(200, good)), true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -145,9 +145,14 @@ TEST_F(UpdateCheckerTest, AFailedCheckShowsNothingAndNeverCrashes) {
             AccountStore::shared()->loadData();
             ASSERT_EQ(AccountStore::shared()->getToken(), "tok-u");
         }
-        tessera::kRequestTimeoutSeconds = 0.5;
+        // Short only for the hang: a quick reply must never lose a race with it.
+        tessera::kRequestTimeoutSeconds = c.reply.hang ? 0.5 : 15;
         launch();
         EXPECT_FALSE(askForDialog()) << "the reply cannot be there yet";
+        if (c.reply.held) {
+            ASSERT_TRUE(server->waitForRequests(1));
+            server->releaseHangs();
+        }
         waitForReply();
         harness.step();
 
@@ -157,7 +162,7 @@ TEST_F(UpdateCheckerTest, AFailedCheckShowsNothingAndNeverCrashes) {
             EXPECT_FALSE(askForDialog()) << "the checker stays without an announcement";
             EXPECT_EQ(factoryCalls, 0);
             tessera::UpdateChecker::startCheck();
-            engine::testing::runMainThreadUntil([] { return false; }, 0.05);
+            ASSERT_TRUE(engine::testing::runMainThreadUntilHttpIdle());
         }
         if (server) {
             EXPECT_EQ(checks(), 1u) << "one request for the whole run";
