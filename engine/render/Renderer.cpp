@@ -118,7 +118,11 @@ void Renderer::record(const Texture* texture, BlendFunc blend, const Vertex* ver
         m_runBlend = blend;
         m_runFirstVertex = first;
     }
-    Command command;
+    if (texture != nullptr && (m_heldTextures.empty() || m_heldTextures.back().get() != texture)) {
+        m_heldTextures.emplace_back(const_cast<Texture*>(texture));
+    }
+    // Filled in place: a command built aside and copied in stalls on the copy's wide loads.
+    Command& command = recordingList().emplace_back();
     command.order = m_order;
     command.texture = texture;
     command.blend = blend;
@@ -127,17 +131,15 @@ void Renderer::record(const Texture* texture, BlendFunc blend, const Vertex* ver
     command.firstIndex = static_cast<uint32_t>(m_recIndices.size());
     command.indexCount = static_cast<uint32_t>(indexCount);
     command.runFirstVertex = m_runFirstVertex;
-    if (texture != nullptr && (m_heldTextures.empty() || m_heldTextures.back().get() != texture)) {
-        m_heldTextures.emplace_back(const_cast<Texture*>(texture));
-    }
-    recordingList().push_back(command);
     m_recVertices.insert(m_recVertices.end(), vertices, vertices + vertexCount);
     const auto bias = static_cast<uint16_t>(first - m_runFirstVertex);
     const size_t at = m_recIndices.size();
-    m_recIndices.resize(at + indexCount);
-    uint16_t* out = m_recIndices.data() + at;
-    for (size_t i = 0; i < indexCount; ++i) {
-        out[i] = static_cast<uint16_t>(indices[i] + bias);
+    m_recIndices.insert(m_recIndices.end(), indices, indices + indexCount);
+    if (bias != 0) {
+        uint16_t* out = m_recIndices.data() + at;
+        for (size_t i = 0; i < indexCount; ++i) {
+            out[i] = static_cast<uint16_t>(out[i] + bias);
+        }
     }
 }
 

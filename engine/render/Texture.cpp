@@ -40,11 +40,29 @@ bool Texture::initWithImage(const Image* image) {
             q[3] = p.a;
         }
     }
+    dropGpuCopy();
+    return true;
+}
+
+bool Texture::initWithPixels(Pixels pixels) {
+    ENGINE_CHECK_RETURN(pixels.width > 0 && pixels.height > 0 &&
+                            pixels.rgba.size() == size_t(pixels.width) * size_t(pixels.height) * 4,
+                        false, "Texture::initWithPixels: %dx%d with %zu bytes", pixels.width, pixels.height,
+                        pixels.rgba.size());
+    m_width = pixels.width;
+    m_height = pixels.height;
+    m_format = pixels.format;
+    m_hasAlpha = pixels.hasAlpha;
+    m_rgba = std::move(pixels.rgba);
+    dropGpuCopy();
+    return true;
+}
+
+void Texture::dropGpuCopy() {
     if (m_gpu.id != 0) {
         detail::queueGpuTextureRelease(m_gpu.generation, m_gpu.id);
         m_gpu = {};
     }
-    return true;
 }
 
 } // namespace engine

@@ -38,6 +38,18 @@ public:
     void setAntiAliasTexParameters() { m_smooth = true; m_paramsDirty = true; }
     [[nodiscard]] bool isSmooth() const { return m_smooth; }
 
+    /// What the texture was made from, kept aside by the cache so that showing a file again skips its decode.
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        PixelFormat format = PixelFormat::None;
+        bool hasAlpha = false;
+        std::vector<uint8_t> rgba;
+    };
+    [[nodiscard]] Pixels copyPixels() const { return {m_width, m_height, m_format, m_hasAlpha, m_rgba}; }
+    /// False when `pixels` holds none or fewer than its size needs.
+    bool initWithPixels(Pixels pixels);
+
     // For backends.
     [[nodiscard]] const std::vector<uint8_t>& getRgba() const { return m_rgba; }
     struct GpuHandle {
@@ -49,6 +61,8 @@ public:
     [[nodiscard]] bool takeParamsDirty() { return std::exchange(m_paramsDirty, false); }
 
 private:
+    void dropGpuCopy();
+
     int m_width = 0;
     int m_height = 0;
     PixelFormat m_format = PixelFormat::None;

@@ -9,7 +9,10 @@
 #include "engine/render/Texture.h"
 #include "engine/render/detail/Adopt.h"
 
+#include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -36,6 +39,9 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     if (Texture* cached = m_textures.at(key)) {
         return cached;
+    }
+    if (Texture* kept = fromKept(key)) {
+        return kept;
     }
     RefPtr<Image> image = detail::adopt(new Image());
     if (!image->initWithImageFile(key)) {
@@ -124,19 +130,77 @@ void TextureCache::removeTexture(Texture* texture) {
     }
     std::string key = getTextureFilePath(texture);
     if (!key.empty()) {
+        keepPixels(key, texture);
         m_textures.erase(key);
     }
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
-    if (!m_textures.erase(key)) {
-        std::string full = FileUtils::shared().fullPathForFilename(key);
-        if (!full.empty()) {
-            m_textures.erase(full);
-        }
+    std::string found = m_textures.at(key) != nullptr ? key : FileUtils::shared().fullPathForFilename(key);
+    if (Texture* texture = found.empty() ? nullptr : m_textures.at(found)) {
+        keepPixels(found, texture);
+        m_textures.erase(found);
     }
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_kept.clear();
+    m_keptBytes = 0;
+}
+
+TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {};
+    }
+    return {static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<unsigned long long>(st.st_ino)};
+}
+
+void TextureCache::keepPixels(const std::string& key, const Texture* texture) {
+    const size_t bytes = texture->getRgba().size();
+    if (bytes == 0 || bytes > kKeptPixelBytes) {
+        return;
+    }
+    // Only files: a texture made under a caller's key has nothing to be shown again from.
+    const FileStamp stamp = stampOf(key);
+    if (stamp.size < 0) {
+        return;
+    }
+    m_kept.remove_if([&](const Kept& k) {
+        if (k.key != key) {
+            return false;
+        }
+        m_keptBytes -= k.pixels.rgba.size();
+        return true;
+    });
+    while (!m_kept.empty() && m_keptBytes + bytes > kKeptPixelBytes) {
+        m_keptBytes -= m_kept.back().pixels.rgba.size();
+        m_kept.pop_back();
+    }
+    m_kept.push_front({key, stamp, texture->copyPixels()});
+    m_keptBytes += bytes;
+}
+
+Texture* TextureCache::fromKept(const std::string& key) {
+    auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.key == key; });
+    if (it == m_kept.end()) {
+        return nullptr;
+    }
+    Kept kept = std::move(*it);
+    m_keptBytes -= kept.pixels.rgba.size();
+    m_kept.erase(it);
+    if (!(stampOf(key) == kept.stamp)) {
+        return nullptr; // the file changed since: decode it again
+    }
+    RefPtr<Texture> texture = detail::adopt(new Texture());
+    if (!texture->initWithPixels(std::move(kept.pixels))) {
+        return nullptr;
+    }
+    m_textures.insert(key, texture.get());
+    return texture.get();
+}
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/base/RefMap.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,10 +12,13 @@
 namespace engine {
 
 class Image;
-class Texture;
 
 /// Textures by key: the full path of their file, or a key the caller chose. Holds one reference on
 /// each. Process-wide; main thread only (the asynchronous add decodes on the task pool's IO queue).
+///
+/// A texture of a file that is removed leaves its pixels behind (not its GPU copy), so that showing the
+/// file again skips the decode: at most kKeptPixelBytes in all, the oldest dropped first, each used only
+/// while its file keeps its size and modification time. removeAllTextures drops them too.
 class TextureCache {
 public:
     static TextureCache& shared();
@@ -34,6 +39,9 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
     [[nodiscard]] size_t getTextureCount() const { return m_textures.size(); }
+    static constexpr size_t kKeptPixelBytes = size_t(2) << 20;
+    /// Bytes of pixels kept from removed file textures.
+    [[nodiscard]] size_t getKeptPixelBytes() const { return m_keptBytes; }
 
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -42,7 +50,25 @@ private:
     TextureCache() = default;
     [[nodiscard]] std::string keyFor(const std::string& path) const;
 
+    struct FileStamp {
+        long long size = -1;
+        long long mtimeNs = 0;
+        unsigned long long inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Kept {
+        std::string key;
+        FileStamp stamp;
+        Texture::Pixels pixels;
+    };
+    [[nodiscard]] static FileStamp stampOf(const std::string& path);
+    void keepPixels(const std::string& key, const Texture* texture);
+    /// A texture made from the kept pixels of `key`, or null.
+    Texture* fromKept(const std::string& key);
+
     RefMap<Texture> m_textures;
+    std::list<Kept> m_kept; // newest first
+    size_t m_keptBytes = 0;
     // Requests for one file decode once; every callback hears the result.
     std::map<std::string, std::vector<std::function<void(Texture*)>>> m_pending;
 };

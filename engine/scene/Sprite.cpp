@@ -154,6 +154,19 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 
 Sprite::Quad Sprite::getLocalQuad() const {
     const Size& content = getContentSize();
+    const Size textureSize = m_texture != nullptr ? m_texture->getContentSize() : Size();
+    QuadCache& cache = m_quadCache;
+    if (cache.valid && cache.content == content && cache.textureSize == textureSize && cache.rect == m_rect &&
+        cache.offset == m_offset && cache.rotated == m_rotated && cache.flippedX == m_flippedX &&
+        cache.flippedY == m_flippedY) {
+        return cache.quad;
+    }
+    cache = {content, textureSize, m_rect, m_offset, m_rotated, m_flippedX, m_flippedY, true,
+             makeLocalQuad(content, textureSize)};
+    return cache.quad;
+}
+
+Sprite::Quad Sprite::makeLocalQuad(const Size& content, const Size& textureSize) const {
     float w = m_rect.size.width;
     float h = m_rect.size.height;
     Vec2 offset(m_flippedX ? -m_offset.x : m_offset.x, m_flippedY ? -m_offset.y : m_offset.y);
@@ -161,7 +174,7 @@ Sprite::Quad Sprite::getLocalQuad() const {
     float y1 = (content.height - h) / 2 + offset.y;
     float x2 = x1 + w;
     float y2 = y1 + h;
-    detail::FrameRegion region{m_texture != nullptr ? m_texture->getContentSize() : Size(), m_rect, m_rotated};
+    detail::FrameRegion region{textureSize, m_rect, m_rotated};
     // Picture pixels are counted from the top-left; flips swap which edge a corner samples.
     float left = m_flippedX ? w : 0;
     float right = m_flippedX ? 0 : w;

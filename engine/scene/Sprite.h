@@ -90,6 +90,21 @@ private:
     bool m_flippedX = false;
     bool m_flippedY = false;
     BlendFunc m_blend;
+    // The last local quad and what it was made from: most sprites draw the same one every frame. Keyed on
+    // its inputs rather than on setters, as the content size is virtual and a texture may be re-made.
+    struct QuadCache {
+        Size content;
+        Size textureSize;
+        Rect rect;
+        Vec2 offset;
+        bool rotated = false;
+        bool flippedX = false;
+        bool flippedY = false;
+        bool valid = false;
+        Quad quad;
+    };
+    mutable QuadCache m_quadCache;
+    [[nodiscard]] Quad makeLocalQuad(const Size& content, const Size& textureSize) const;
 };
 
 } // namespace engine

@@ -196,3 +196,49 @@ TEST_F(BatchTest, ResetRestartsAStoppedSystem) {
 }
 
 } // namespace
+
+namespace {
+
+// A sprite keeps its last quad between frames: every change to what the quad is made from must show in the
+// next one, exactly as a sprite made fresh in that state draws it.
+TEST(SpriteQuadTest, EveryChangeShowsInTheNextQuad) {
+    using engine::Sprite;
+    struct Case {
+        const char* what;
+        std::function<void(Sprite*)> change;
+    };
+    const std::vector<Case> cases = {
+        {"flip x", [](Sprite* s) { s->setFlippedX(true); }},
+        {"flip y", [](Sprite* s) { s->setFlippedY(true); }},
+        {"rect", [](Sprite* s) { s->setTextureRect({2, 2, 4, 4}); }},
+        {"rotated rect", [](Sprite* s) { s->setTextureRect({0, 0, 4, 8}, true, {8, 4}); }},
+        {"offset", [](Sprite* s) { s->setOffsetPosition({1, -1}); }},
+        {"content size", [](Sprite* s) { s->setContentSize({16, 12}); }},
+        {"texture re-made larger",
+         [](Sprite* s) {
+             engine::RefPtr<engine::Image> image = makeImage(16, 16, quadrants);
+             ASSERT_TRUE(s->getTexture()->initWithImage(image.get()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::RefPtr<engine::Image> image = makeImage(8, 8, quadrants);
+        engine::RefPtr<engine::Texture> texture(
+            engine::TextureCache::shared().addImage(image.get(), std::string("quad cache ") + c.what));
+        ASSERT_NE(texture, nullptr);
+        engine::RefPtr<Sprite> kept(Sprite::createWithTexture(texture.get(), {0, 0, 8, 8}));
+        (void)kept->getLocalQuad();
+        c.change(kept.get());
+        engine::RefPtr<Sprite> fresh(Sprite::createWithTexture(texture.get(), {0, 0, 8, 8}));
+        c.change(fresh.get());
+        // The texture case re-makes the shared texture a second time; harmless, it is the same size again.
+        const Sprite::Quad want = fresh->getLocalQuad();
+        const Sprite::Quad got = kept->getLocalQuad();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(got.corners[i].position, want.corners[i].position) << "corner " << i;
+            EXPECT_EQ(got.corners[i].texCoord, want.corners[i].texCoord) << "corner " << i;
+        }
+    }
+}
+
+} // namespace

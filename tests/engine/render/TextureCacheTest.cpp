@@ -46,6 +46,40 @@ TEST_F(TextureCacheTest, OneTexturePerFileUnderItsFullPath) {
     EXPECT_EQ(cache.getTextureForKey(file("a.png")), nullptr);
 }
 
+// A removed file texture leaves its pixels for the next add of that file, never stale and never without bound.
+TEST_F(TextureCacheTest, RemovedFileTextureComesBackFromItsPixelsWhileTheFileIsUnchanged) {
+    engine::Texture* first = cache.addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    const std::vector<uint8_t> pixels = first->getRgba();
+    const size_t before = cache.getKeptPixelBytes();
+    cache.removeTexture(first);
+    EXPECT_EQ(cache.getKeptPixelBytes(), before + pixels.size());
+
+    engine::Texture* again = cache.addImage("a.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getRgba(), pixels);
+    EXPECT_EQ(again->getContentSize(), engine::Size(32, 16));
+    EXPECT_EQ(cache.getKeptPixelBytes(), before);
+
+    // Rewritten meanwhile: the new file shows, not what was kept.
+    cache.removeTextureForKey("a.png");
+    ASSERT_TRUE(writePng(file("a.png"), 8, 4, [](int, int) { return kRed; }));
+    engine::Texture* changed = cache.addImage("a.png");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getContentSize(), engine::Size(8, 4));
+
+    // Three pictures of 1 MiB each: the oldest gives way.
+    for (const char* name : {"big1.png", "big2.png", "big3.png"}) {
+        ASSERT_TRUE(writePng(file(name), 512, 512, quadrants));
+        cache.removeTexture(cache.addImage(name));
+        EXPECT_LE(cache.getKeptPixelBytes(), engine::TextureCache::kKeptPixelBytes);
+    }
+    EXPECT_EQ(cache.addImage("big3.png")->getRgba().size(), size_t(512) * 512 * 4);
+
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getKeptPixelBytes(), 0u);
+}
+
 TEST_F(TextureCacheTest, UnreadableFilesGiveNull) {
     engine::testing::LogCapture log;
     ASSERT_TRUE(engine::FileUtils::shared().writeStringToFile("not a png", file("bad.png")));
