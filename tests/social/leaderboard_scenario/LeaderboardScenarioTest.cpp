@@ -307,13 +307,12 @@ TEST_F(LeaderboardScenario, Relaunch) {
     EXPECT_EQ(dialogOn<LeaderboardHintDialog>(game), nullptr) << "a named player gets no hint";
 
     // The menu sends the running game's record; the failure of the first run makes each board send its best again
-    // before any page is asked for (the all-time best, 2000, is sent by nothing else).
+    // (the all-time best, 2000, is sent by nothing else). Each upload opens a connection of its own while the pages
+    // ride a kept one, so the order of arrival says nothing about the order of sending: take every upload.
     EXPECT_GT(game->score, kWeekBest) << "the game of the first run goes on";
     const std::vector<RecordedRequest> all = m_server.requests();
-    const auto firstPage = std::find_if(all.begin(), all.end(),
-                                        [](const RecordedRequest& r) { return r.path == "/api/user/ranking/top/100"; });
     std::vector<int> before;
-    for (auto it = all.begin(); it != firstPage; ++it) {
+    for (auto it = all.begin(); it != all.end(); ++it) {
         if (it->path == "/api/user/ranking") {
             EXPECT_EQ(it->method, "POST");
             before.push_back(json::parse(it->body).value("score", -1));
