@@ -5,6 +5,7 @@
 // each frame is kept there as <screen>_<shape>_<language>.png.
 #include "GalleryScreens.h"
 
+#include "shell/launch/LaunchFixture.h"
 #include "support/JavaSide.h"
 #include "support/KeepFrame.h"
 #include "support/LocalClock.h"
@@ -69,21 +70,8 @@ const ShapeSpec& currentShape() {
 class GalleryEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        engine::timezone::set("UTC");
-        testsupport::setNow(testsupport::localTime(2024, 6, 15, 12));
-        const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
-        if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
-            engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
-        }
-        testing_jni::JavaSide::set("intConfig", {{"show_notification", 1000}, {"enable_tutorial", 0}});
-        testing_jni::JavaSide::set("facts.getNetworkStatus", "wifi");
-        testing_jni::JavaSide::set("facts.getVersion", "2.5.0");
-        testing_jni::JavaSide::set("bannerHeight", 0);
         m_server = std::make_unique<engine::testing::LoopbackServer>();
-        for (const char* path : {"/api/user/register", "/api/checkUpdate", "/api/user/installRef"}) {
-            m_server->setReply(path, engine::testing::LoopbackReply::make(500, "down"));
-        }
-        kBaseUrl = m_server->url("/api/");
+        launchtest::prepareLaunch(*m_server);
         m_audio = engine::testing::AudioRecorder::install();
         m_folder = std::make_unique<engine::testing::TempDir>();
         m_harness = std::make_unique<engine::testing::Harness>(currentShape().frame,

@@ -460,24 +460,11 @@ protected:
         return running<GameScene>();
     }
 
-    /// A piece of the tray dragged onto the board's middle.
-    void playOnePiece(GameScene* game) {
-        ASSERT_NE(game->drawer, nullptr);
-        const engine::Vec2 slot = game->drawer->getShapeWorldPosition(0);
-        const engine::Vec2 board(375, 620);
-        std::vector<engine::Vec2> path;
-        for (int i = 0; i <= 20; ++i) {
-            path.push_back(slot + (board - slot) * (static_cast<float>(i) / 20.0f));
-        }
-        m_harness.drag(path, 20);
-        advance(2.0f);
-    }
-
     void classicAndItsDialogs() {
         SCOPED_TRACE("the classic game");
         GameScene* game = classicWithDialogsClosed();
         ASSERT_NE(game, nullptr);
-        playOnePiece(game);
+        dragFirstPieceOntoBoard(game);
         closeDialogs();
         ASSERT_NE(running<GameScene>(), nullptr);
         (void)RateDialog::isReady(0);
@@ -500,7 +487,7 @@ protected:
         openDialog<LoginGuideDialog>("the login guide", 0.0f);
         openDialog<LeaderboardDialog>("the leaderboard", 0.0f);
         ASSERT_NE(running<GameScene>(), nullptr);
-        playOnePiece(running<GameScene>());
+        dragFirstPieceOntoBoard(running<GameScene>());
         closeDialogs();
     }
 
@@ -571,7 +558,7 @@ protected:
             m_harness.tapNode(tessera::findChildById<engine::Node>(home, "btn_classic"));
             GameScene* game = classicWithDialogsClosed();
             ASSERT_NE(game, nullptr);
-            playOnePiece(game);
+            dragFirstPieceOntoBoard(game);
         }
         tetris();
         tangram();

@@ -15,6 +15,7 @@
 #include "engine/testing/MainThreadWait.h"
 #include "engine/testing/TempDir.h"
 
+#include "classic/Drawer.h"
 #include "classic/GameScene.h"
 #include "shell/BaseUrl.h"
 #include "shell/GameApplication.h"
@@ -33,6 +34,25 @@
 #include <vector>
 
 namespace launchtest {
+
+/// What every launch starts from: a fixed day in UTC, the build's resources, the Java side's answers of a
+/// phone on wifi without a banner or tutorial, and the API at `server`, which refuses the launch's requests.
+inline void prepareLaunch(engine::testing::LoopbackServer& server) {
+    engine::timezone::set("UTC");
+    testsupport::setNow(testsupport::localTime(2024, 6, 15, 12));
+    const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
+    if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
+        engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
+    }
+    testing_jni::JavaSide::set("intConfig", {{"show_notification", 1000}, {"enable_tutorial", 0}});
+    testing_jni::JavaSide::set("facts.getNetworkStatus", "wifi");
+    testing_jni::JavaSide::set("facts.getVersion", "2.5.0");
+    testing_jni::JavaSide::set("bannerHeight", 0);
+    for (const char* path : {"/api/user/register", "/api/checkUpdate", "/api/user/installRef"}) {
+        server.setReply(path, engine::testing::LoopbackReply::make(500, "down"));
+    }
+    kBaseUrl = server.url("/api/");
+}
 
 /// The "--folder=" argument a CTest entry gives a binary whose runs share one folder; empty without one.
 /// With "--from=" as well, the folder is first made a fresh copy of that one (the previous run's folder), once
@@ -129,20 +149,7 @@ protected:
     explicit LaunchTest(const engine::Size& frameSize) : m_harness(frameSize) {}
 
     void SetUp() override {
-        engine::timezone::set("UTC");
-        testsupport::setNow(testsupport::localTime(2024, 6, 15, 12));
-        const std::vector<std::string>& paths = engine::FileUtils::shared().getSearchPaths();
-        if (std::find(paths.begin(), paths.end(), TESSERA_BUILD_RESOURCE_DIR "/") == paths.end()) {
-            engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
-        }
-        testing_jni::JavaSide::set("intConfig", {{"show_notification", 1000}, {"enable_tutorial", 0}});
-        testing_jni::JavaSide::set("facts.getNetworkStatus", "wifi");
-        testing_jni::JavaSide::set("facts.getVersion", "2.5.0");
-        testing_jni::JavaSide::set("bannerHeight", 0);
-        for (const char* path : {"/api/user/register", "/api/checkUpdate", "/api/user/installRef"}) {
-            m_server.setReply(path, engine::testing::LoopbackReply::make(500, "down"));
-        }
-        kBaseUrl = m_server.url("/api/");
+        prepareLaunch(m_server);
         m_audio = engine::testing::AudioRecorder::install();
         testing_jni::JavaSide::takeCalls();
     }
@@ -175,6 +182,20 @@ protected:
         for (float t = 0; t < seconds; t += kFrame) {
             frame();
         }
+    }
+
+    /// The tray's first piece dragged to the board's middle, then two seconds of frames for the placement. The
+    /// lifted piece rides above the finger: the finger stops under the middle.
+    void dragFirstPieceOntoBoard(GameScene* game) {
+        ASSERT_NE(game->drawer, nullptr);
+        const engine::Vec2 slot = game->drawer->getShapeWorldPosition(0);
+        const engine::Vec2 board(375, 620);
+        std::vector<engine::Vec2> path;
+        for (int i = 0; i <= 20; ++i) {
+            path.push_back(slot + (board - slot) * (static_cast<float>(i) / 20.0f));
+        }
+        m_harness.drag(path, 20);
+        advance(2.0f);
     }
 
     /// A tap on the node, then a second of frames for what it opens.

@@ -270,16 +270,7 @@ TEST_F(ScenarioTest, Run) {
 
         {
             SCOPED_TRACE("2. a piece from the tray onto the board");
-            ASSERT_NE(game->drawer, nullptr);
-            const engine::Vec2 slot = game->drawer->getShapeWorldPosition(0);
-            // The lifted piece rides above the finger: the finger stops under the board's middle.
-            const engine::Vec2 board(375, 620);
-            std::vector<engine::Vec2> path;
-            for (int i = 0; i <= 20; ++i) {
-                path.push_back(slot + (board - slot) * (static_cast<float>(i) / 20.0f));
-            }
-            m_harness.drag(path, 20);
-            advance(2.0f);
+            dragFirstPieceOntoBoard(game);
             settle();
             EXPECT_GT(game->score, 0);
             EXPECT_TRUE(std::filesystem::exists(std::string(std::getenv("SCENARIO_FOLDER")) + "/state"));
