@@ -216,8 +216,7 @@ TEST_F(AboutDialogTest, DeletingWipesEverythingOnlyWhenTheServerSaysSo) {
         EXPECT_EQ(AccountStore::shared()->getToken().empty(), c.deleted);
         EXPECT_EQ(Settings::getBool(Settings::kSoundOn, true), c.deleted) << "the settings wiped";
         EXPECT_EQ(CoinManager::shared()->getCount(kCoins) == coins + 50, !c.deleted);
-        const bool restarted = dynamic_cast<SplashScene*>(engine::Director::shared()->getRunningScene()) != nullptr;
-        EXPECT_EQ(restarted, c.deleted) << "the game starts over at the splash";
+        EXPECT_EQ(startedOverAtTheSplash(log), c.deleted) << "the game starts over at the splash";
         EXPECT_EQ(callsOf(calls, "signOutFacebook").size(), c.deleted ? 1u : 0u) << "out of the bound platform";
         if (!c.deleted) {
             EXPECT_TRUE(aboutOpen()) << "the player may try again";

@@ -4,6 +4,7 @@
 #include "tests/support/JavaSide.h"
 
 #include "engine/scene/Director.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/LoopbackServer.h"
 #include "engine/testing/MainThreadWait.h"
 #include "engine/ui/ListView.h"
@@ -14,9 +15,11 @@
 #include "framework/util/DeviceHelpers.h"
 #include "services/net/NetworkUtils.h"
 
+#include "classic/GameScene.h"
 #include "shell/BaseUrl.h"
 #include "shell/LoadingLayer.h"
 #include "shell/SettingsScene.h"
+#include "shell/SplashScene.h"
 #include "social/AccountStore.h"
 #include "social/detail/AccountStoreTesting.h"
 
@@ -173,6 +176,15 @@ protected:
     void runUntil(const std::function<bool()>& done) {
         ASSERT_TRUE(engine::testing::runMainThreadUntil(done));
         settle();
+    }
+
+    /// The game started over at the splash (captured in `log`): the splash runs, or it has already handed over to
+    /// the classic game, which a fast machine reaches within the frames that follow.
+    static bool startedOverAtTheSplash(const engine::testing::LogCapture& log) {
+        engine::Scene* running = engine::Director::shared()->getRunningScene();
+        const bool splashOrAfter =
+            dynamic_cast<SplashScene*>(running) != nullptr || dynamic_cast<GameScene*>(running) != nullptr;
+        return splashOrAfter && log.contains("restartFromSplash: starting over at the splash");
     }
 
     static bool overlayShown() {

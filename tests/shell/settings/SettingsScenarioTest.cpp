@@ -35,6 +35,7 @@ TEST_F(SettingsTest, AVisitFromHomeToTheDeletionOfTheData) {
     ASSERT_EQ(dialogsOf<AboutDialog>().size(), 1u);
     tapRowAndWait(dialogsOf<AboutDialog>().front(), "btn_delete_data");
     JavaSide::takeCalls();
+    engine::testing::LogCapture log;
     for (int page = 0; page < 2; ++page) {
         ASSERT_EQ(dialogsOf<DeleteDataDialog>().size(), static_cast<size_t>(page + 1));
         tapRow(dialogsOf<DeleteDataDialog>().back(), "btn_yes");
@@ -44,8 +45,7 @@ TEST_F(SettingsTest, AVisitFromHomeToTheDeletionOfTheData) {
 
     EXPECT_TRUE(AccountStore::shared()->getToken().empty());
     EXPECT_TRUE(Settings::isMusicOn(true)) << "the switches went with the settings";
-    EXPECT_NE(dynamic_cast<SplashScene*>(engine::Director::shared()->getRunningScene()), nullptr)
-        << "the game starts over at the splash";
+    EXPECT_TRUE(startedOverAtTheSplash(log)) << "the game starts over at the splash";
     ASSERT_GE(server->requests().size(), 1u) << "then the new splash may register a fresh guest";
     EXPECT_EQ(server->requests().front().method, "DELETE");
     EXPECT_EQ(server->requests().front().path, "/api/user");
