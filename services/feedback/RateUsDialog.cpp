@@ -164,12 +164,9 @@ void RateUsDialog::sendComment() {
     const engine::RefPtr<RateUsDialog> self(this);
     if (canSendRateComment && !text.empty() && config != nullptr) {
         canSendRateComment = false;
-        FeedbackDialog::POST(kFeedbackUrl, generateFeedbackMessage(text), [self](bool ok, const std::string&) {
-            canSendRateComment = !ok;
-            if (!self->isRunning()) {
-                exp::LoadingLayer::dismiss();
-            }
-        });
+        // The loading layer is the "feedback" post's: this answer can come after it, under another layer.
+        FeedbackDialog::POST(kFeedbackUrl, generateFeedbackMessage(text),
+                             [](bool ok, const std::string&) { canSendRateComment = !ok; });
     }
     const int chosen = stars;
     NetworkUtils::POST("feedback", body, [self, chosen](bool ok, const std::string&) {

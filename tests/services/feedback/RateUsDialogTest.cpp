@@ -315,5 +315,26 @@ TEST_F(RateUsDialogTest, CompletionsAfterTheDialogLeftOnlySetTheFlagAndDismissTh
     EXPECT_TRUE(events().empty());
 }
 
+// The feedback service can answer long after the thanks, when the loading layer is somebody else's.
+TEST_F(RateUsDialogTest, ALateFeedbackServiceAnswerLeavesALaterLoadingLayerAlone) {
+    feedback->setReply(kFeedbackPath, LoopbackReply::hanging());
+    openRateUs();
+    tapStar(2);
+    comment("Slow service");
+    ASSERT_TRUE(thanked());
+    ASSERT_TRUE(loadingGone());
+    ASSERT_TRUE(feedback->waitForRequests(1));
+    rateUs->removeFromParent();
+    settle();
+    tessera::exp::LoadingLayer::show(0);
+    ASSERT_NE(tessera::exp::LoadingLayer::getCurrent(), nullptr);
+    feedback->releaseHangs();
+    ASSERT_TRUE(until([] { return tessera::RateUsDialog::canSendRateComment; })) << "the late answer was handled";
+    settle();
+    EXPECT_NE(tessera::exp::LoadingLayer::getCurrent(), nullptr);
+    tessera::exp::LoadingLayer::dismiss();
+    EXPECT_TRUE(loadingGone());
+}
+
 } // namespace
 } // namespace feedbacktest
