@@ -26,7 +26,9 @@ public:
     virtual void resumeAll() = 0;
 };
 
-/// The SDL2_mixer backend (SDL_AUDIODRIVER=dummy runs it without a sound card).
+/// The SDL2_mixer backend (SDL_AUDIODRIVER=dummy runs it without a sound card). The device opens on a
+/// thread of its own: a looping track asked for before then starts when it opens (paused if pauseAll
+/// came meanwhile), background decodes start then, and a plain play or preload waits for it.
 std::shared_ptr<AudioBackend> makeMixerAudioBackend();
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/detail/MixerTesting.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/io/TaskPool.h"
@@ -10,8 +11,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +33,11 @@ void onChannelFinished(int channel) {
     }
 }
 
+std::function<void()>& openGate() {
+    static auto* gate = new std::function<void()>();
+    return *gate;
+}
+
 struct Decoded {
     Mix_Chunk* chunk = nullptr;
     std::string error;
@@ -39,23 +49,32 @@ public:
         for (auto& id : g_channelIds) {
             id = -1;
         }
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logAt(LogLevel::Error, "AudioEngine: no audio: %s", SDL_GetError());
-            return;
-        }
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            logAt(LogLevel::Error, "AudioEngine: cannot open the audio device: %s", Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
-        }
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        Mix_AllocateChannels(kChannels);
-        Mix_ChannelFinished(onChannelFinished);
-        m_open = true;
+    }
+
+    /// Opening a device can take a tenth of a second (a driver probing for cards, and on a machine
+    /// without one SDL waits for its hot-plug thread when it gives up), so it runs on a thread of its own
+    /// rather than at the start or on the IO queue, where saves would wait behind it.
+    void startOpening() {
+        std::weak_ptr<MixerBackend> self = weak_from_this();
+        m_opener = std::thread([this, self, gate = openGate()] {
+            if (gate) {
+                gate();
+            }
+            m_openedOk = openDevice();
+            m_openerDone = true;
+            mainthread::post([self] {
+                if (std::shared_ptr<MixerBackend> backend = self.lock()) {
+                    backend->settle();
+                }
+            });
+        });
     }
 
     ~MixerBackend() override {
-        if (!m_open) {
+        if (m_opener.joinable()) {
+            m_opener.join();
+        }
+        if (!m_openedOk) {
             return;
         }
         // A decode still running on the IO queue must not outlive the device it converts for.
@@ -76,9 +95,17 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void preload(const std::string& fullPath) override { (void)chunk(fullPath); }
+    void preload(const std::string& fullPath) override {
+        waitOpen();
+        (void)chunk(fullPath);
+    }
 
     void preloadInBackground(const std::string& fullPath, std::function<void(bool)> done) override {
+        if (!settle()) {
+            // Decoding converts to the device's format: it starts once the device is open.
+            m_waitingDecodes.emplace_back(fullPath, std::move(done));
+            return;
+        }
         if (!m_open || m_chunks.count(fullPath) != 0) {
             done(m_open);
             return;
@@ -109,22 +136,21 @@ public:
     }
 
     bool play(int id, const std::string& fullPath, bool loop, float volume) override {
+        if (loop && !settle()) {
+            // The track starts when the device opens; until then it is the one waiting.
+            m_waitingTrack = WaitingTrack{id, fullPath, volume};
+            return true;
+        }
+        // An effect played before the device opened (its background decode waits for the device too) is
+        // decoded here anyway: wait for the device rather than lose it.
+        waitOpen();
         if (!m_open) {
             return false;
         }
-        int mixVolume = static_cast<int>(volume * MIX_MAX_VOLUME);
         if (loop) {
-            stopMusic();
-            m_music = Mix_LoadMUS(fullPath.c_str());
-            if (m_music == nullptr || Mix_PlayMusic(m_music, -1) != 0) {
-                logAt(LogLevel::Warning, "AudioEngine: cannot play '%s': %s", fullPath.c_str(), Mix_GetError());
-                stopMusic();
-                return false;
-            }
-            Mix_VolumeMusic(mixVolume);
-            m_musicId = id;
-            return true;
+            return playTrack(id, fullPath, volume);
         }
+        const int mixVolume = static_cast<int>(volume * MIX_MAX_VOLUME);
         Mix_Chunk* c = chunk(fullPath);
         if (c == nullptr) {
             return false;
@@ -140,7 +166,11 @@ public:
     }
 
     void stop(int id) override {
-        if (!m_open) {
+        if (m_waitingTrack && m_waitingTrack->id == id) {
+            m_waitingTrack.reset();
+            return;
+        }
+        if (!settle() || !m_open) {
             return;
         }
         if (id == m_musicId) {
@@ -155,27 +185,102 @@ public:
     }
 
     void stopAll() override {
-        if (m_open) {
+        m_waitingTrack.reset();
+        if (settle() && m_open) {
             Mix_HaltChannel(-1);
             stopMusic();
         }
     }
 
     void pauseAll() override {
-        if (m_open) {
+        m_paused = true;
+        if (settle() && m_open) {
             Mix_Pause(-1);
             Mix_PauseMusic();
         }
     }
 
     void resumeAll() override {
-        if (m_open) {
+        m_paused = false;
+        if (settle() && m_open) {
             Mix_Resume(-1);
             Mix_ResumeMusic();
         }
     }
 
 private:
+    struct WaitingTrack {
+        int id;
+        std::string path;
+        float volume;
+    };
+
+    // The opener thread's work: nothing else touches SDL's audio until it is done.
+    static bool openDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logAt(LogLevel::Error, "AudioEngine: no audio: %s", SDL_GetError());
+            return false;
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            logAt(LogLevel::Error, "AudioEngine: cannot open the audio device: %s", Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        Mix_AllocateChannels(kChannels);
+        Mix_ChannelFinished(onChannelFinished);
+        return true;
+    }
+
+    /// True once the opener has finished (the device open or not); the first call to see it finished
+    /// starts what waited for the device.
+    bool settle() {
+        if (m_settled) {
+            return true;
+        }
+        if (!m_openerDone) {
+            return false;
+        }
+        if (m_opener.joinable()) {
+            m_opener.join();
+        }
+        m_settled = true;
+        m_open = m_openedOk;
+        if (m_waitingTrack) {
+            const WaitingTrack track = std::move(*m_waitingTrack);
+            m_waitingTrack.reset();
+            if (m_open && playTrack(track.id, track.path, track.volume) && m_paused) {
+                Mix_PauseMusic();
+            }
+        }
+        std::vector<std::pair<std::string, std::function<void(bool)>>> decodes = std::move(m_waitingDecodes);
+        m_waitingDecodes.clear();
+        for (auto& [path, done] : decodes) {
+            preloadInBackground(path, std::move(done));
+        }
+        return true;
+    }
+
+    void waitOpen() {
+        if (!m_settled && m_opener.joinable()) {
+            m_opener.join();
+            settle();
+        }
+    }
+
+    bool playTrack(int id, const std::string& fullPath, float volume) {
+        stopMusic();
+        m_music = Mix_LoadMUS(fullPath.c_str());
+        if (m_music == nullptr || Mix_PlayMusic(m_music, -1) != 0) {
+            logAt(LogLevel::Warning, "AudioEngine: cannot play '%s': %s", fullPath.c_str(), Mix_GetError());
+            stopMusic();
+            return false;
+        }
+        Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME));
+        m_musicId = id;
+        return true;
+    }
+
     Mix_Chunk* chunk(const std::string& fullPath) {
         if (!m_open) {
             return nullptr;
@@ -214,7 +319,14 @@ private:
         m_musicId = -1;
     }
 
+    std::thread m_opener;
+    std::atomic<bool> m_openerDone{false};
+    std::atomic<bool> m_openedOk{false};
+    bool m_settled = false;
     bool m_open = false;
+    bool m_paused = false;
+    std::optional<WaitingTrack> m_waitingTrack;
+    std::vector<std::pair<std::string, std::function<void(bool)>>> m_waitingDecodes;
     int m_decoding = 0;
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;
     Mix_Music* m_music = nullptr;
@@ -223,6 +335,14 @@ private:
 
 } // namespace
 
-std::shared_ptr<AudioBackend> makeMixerAudioBackend() { return std::make_shared<MixerBackend>(); }
+namespace detail {
+void setMixerOpenGateForTesting(std::function<void()> gate) { openGate() = std::move(gate); }
+} // namespace detail
+
+std::shared_ptr<AudioBackend> makeMixerAudioBackend() {
+    auto backend = std::make_shared<MixerBackend>();
+    backend->startOpening();
+    return backend;
+}
 
 } // namespace engine

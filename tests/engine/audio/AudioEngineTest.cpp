@@ -1,12 +1,19 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/detail/MixerTesting.h"
+#include "engine/base/MainThread.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/AudioRecorder.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +109,104 @@ TEST_F(AudioEngineTest, MixerPlaysOnTheDummyDriver) {
     engine::testing::LogCapture log;
     EXPECT_EQ(AudioEngine::play2d("sfx/bad.wav"), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_TRUE(log.contains("bad.wav"));
+}
+
+// Holds the mixer's device opening until release(); the backend is made (and the opening starts) on the
+// first AudioEngine call.
+class HeldOpening {
+public:
+    HeldOpening() {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::shared_future<void> released = m_release.get_future().share();
+        engine::detail::setMixerOpenGateForTesting([released] { released.wait(); });
+        AudioEngine::setBackend(nullptr);
+    }
+    ~HeldOpening() {
+        release();
+        engine::detail::setMixerOpenGateForTesting(nullptr);
+    }
+    void release() {
+        if (!m_released) {
+            m_released = true;
+            m_release.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_release;
+    bool m_released = false;
+};
+
+// Runs the main thread's posted work until `done` holds (or 5 s pass).
+bool drainUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        engine::mainthread::drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(AudioEngineTest, TheTrackAskedForWhileTheDeviceOpensStartsWhenItHasOpened) {
+    struct Case {
+        const char* name;
+        std::function<void(int track)> meanwhile;
+        bool playing;
+        bool paused;
+    };
+    const Case kCases[] = {
+        {"nothing else", [](int) {}, true, false},
+        {"paused", [](int) { AudioEngine::pauseAll(); }, true, true},
+        {"paused and resumed", [](int) { AudioEngine::pauseAll(); AudioEngine::resumeAll(); }, true, false},
+        {"stopped", [](int track) { AudioEngine::stop(track); }, false, false},
+        {"all stopped", [](int) { AudioEngine::stopAll(); }, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        {
+            HeldOpening opening;
+            const int track = AudioEngine::play2d("sfx/click.wav", true);
+            EXPECT_NE(track, AudioEngine::INVALID_AUDIO_ID);
+            c.meanwhile(track);
+            EXPECT_EQ(Mix_PlayingMusic(), 0);
+            opening.release();
+            // A preload waits for the device and whatever waited for it.
+            AudioEngine::preload("sfx/click.wav");
+            EXPECT_EQ(Mix_PlayingMusic() != 0, c.playing);
+            EXPECT_EQ(Mix_PausedMusic() != 0, c.paused);
+        }
+        AudioEngine::end();
+    }
+}
+
+TEST_F(AudioEngineTest, BackgroundDecodesWaitForTheDeviceAndAnswerOnceItHasOpened) {
+    HeldOpening opening;
+    int answers = 0;
+    bool playable = false;
+    AudioEngine::preloadInBackground("sfx/click.wav", [&](bool ok) {
+        ++answers;
+        playable = ok;
+    });
+    engine::mainthread::drain();
+    EXPECT_EQ(answers, 0);
+    opening.release();
+    ASSERT_TRUE(drainUntil([&] { return answers > 0; }));
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(playable);
+    EXPECT_NE(AudioEngine::play2d("sfx/click.wav"), AudioEngine::INVALID_AUDIO_ID);
+}
+
+TEST_F(AudioEngineTest, AnEffectPlayedWhileTheDeviceOpensWaitsForIt) {
+    HeldOpening opening;
+    std::thread releaser([&opening] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        opening.release();
+    });
+    EXPECT_NE(AudioEngine::play2d("sfx/click.wav"), AudioEngine::INVALID_AUDIO_ID);
+    releaser.join();
 }
 
 } // namespace
