@@ -98,10 +98,14 @@ std::vector<std::string> Skin::imageFiles() const {
 }
 
 void Skin::loadRes() {
-    for (const std::string& sheet : sheetFiles()) {
+    const std::vector<std::string> sheets = sheetFiles();
+    const std::vector<std::string> images = imageFiles();
+    // A skin is a few large pictures: decoded one after the other they were most of the splash's start.
+    skin_detail::prefetch(sheets, images);
+    for (const std::string& sheet : sheets) {
         skin_detail::addSpriteFrames(sheet);
     }
-    for (const std::string& image : imageFiles()) {
+    for (const std::string& image : images) {
         skin_detail::addImage(image);
     }
 }

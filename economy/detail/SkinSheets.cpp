@@ -22,4 +22,15 @@ void removeTexture(const std::string& imageFile) {
     engine::TextureCache::shared().removeTextureForKey(imageFile);
 }
 
+void prefetch(const std::vector<std::string>& plistFiles, const std::vector<std::string>& imageFiles) {
+    std::vector<std::string> files = imageFiles;
+    for (const std::string& plist : plistFiles) {
+        std::string texture = engine::SpriteFrameCache::textureFileOfSheet(plist);
+        if (!texture.empty()) {
+            files.push_back(std::move(texture));
+        }
+    }
+    (void)engine::TextureCache::shared().addImages(files);
+}
+
 } // namespace skin_detail

@@ -64,25 +64,34 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     PlistValue root = readPlistFile(full);
     ENGINE_CHECK_RETURN(root.getType() == PlistValue::Type::Dict, false,
                         "SpriteFrameCache: '%s' is not a sprite sheet", plist.c_str());
+    const std::string texturePath = textureFileOf(root, full);
+    Texture* texture = TextureCache::shared().addImage(texturePath);
+    ENGINE_CHECK_RETURN(texture != nullptr, false, "SpriteFrameCache: the texture '%s' of '%s' does not load",
+                        texturePath.c_str(), plist.c_str());
+    return addFrames(root, texture, full);
+}
+
+std::string SpriteFrameCache::textureFileOf(const PlistValue& root, const std::string& fullPlistPath) {
     const PlistValue& metadata = root["metadata"];
     std::string textureName = metadata["realTextureFileName"].asString();
     if (textureName.empty()) {
         textureName = metadata["textureFileName"].asString();
     }
-    std::string texturePath;
-    if (!textureName.empty()) {
-        texturePath = folderOf(full) + textureName;
-        if (!FileUtils::shared().isFileExist(texturePath)) {
-            texturePath = textureName;
-        }
-    } else {
-        size_t dot = full.find_last_of('.');
-        texturePath = (dot == std::string::npos ? full : full.substr(0, dot)) + ".png";
+    if (textureName.empty()) {
+        const size_t dot = fullPlistPath.find_last_of('.');
+        return (dot == std::string::npos ? fullPlistPath : fullPlistPath.substr(0, dot)) + ".png";
     }
-    Texture* texture = TextureCache::shared().addImage(texturePath);
-    ENGINE_CHECK_RETURN(texture != nullptr, false, "SpriteFrameCache: the texture '%s' of '%s' does not load",
-                        texturePath.c_str(), plist.c_str());
-    return addFrames(root, texture, full);
+    std::string beside = folderOf(fullPlistPath) + textureName;
+    return FileUtils::shared().isFileExist(beside) ? beside : textureName;
+}
+
+std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) {
+    const std::string full = FileUtils::shared().fullPathForFilename(plist);
+    if (full.empty()) {
+        return {};
+    }
+    const PlistValue root = readPlistFile(full);
+    return root.getType() == PlistValue::Type::Dict ? textureFileOf(root, full) : std::string();
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {

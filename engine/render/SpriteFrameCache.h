@@ -23,6 +23,9 @@ public:
     /// already loaded from the same file are kept. Frames of a name already known are replaced.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    /// The texture file addSpriteFramesWithFile(plist) loads, by the same rule; "" when the sheet does not
+    /// read. For decoding the pictures of several sheets side by side first (TextureCache::addImages).
+    [[nodiscard]] static std::string textureFileOfSheet(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, Texture* texture);
     /// The sheet given as plist text, on `texture`; frames are filed under `sheetKey` for removal.
     bool addSpriteFramesWithFileContent(const std::string& plistText, Texture* texture,
@@ -46,6 +49,7 @@ public:
 private:
     SpriteFrameCache() = default;
     bool addFrames(const PlistValue& root, Texture* texture, const std::string& sheetKey);
+    static std::string textureFileOf(const PlistValue& root, const std::string& fullPlistPath);
 
     RefMap<SpriteFrame> m_frames;
     std::map<std::string, std::set<std::string>> m_framesOfSheet;

@@ -22,26 +22,44 @@ Texture::~Texture() {
 bool Texture::initWithImage(const Image* image) {
     ENGINE_CHECK_RETURN(image != nullptr && image->getData() != nullptr, false,
                         "Texture::initWithImage: the image has no pixels; check its decode result");
-    m_width = image->getWidth();
-    m_height = image->getHeight();
-    m_format = image->getPixelFormat();
-    m_hasAlpha = image->hasAlpha();
-    m_rgba.resize(size_t(m_width) * size_t(m_height) * 4);
-    if (m_format == PixelFormat::RGBA8888) {
-        std::memcpy(m_rgba.data(), image->getData(), m_rgba.size());
+    return initWithPixels(pixelsOf(*image));
+}
+
+Texture::Pixels Texture::pixelsOf(const Image& image) {
+    Pixels pixels;
+    if (image.getData() == nullptr) {
+        return pixels;
     }
-    for (int y = 0; m_format != PixelFormat::RGBA8888 && y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            Image::Rgba p = image->getPixel(x, y);
-            uint8_t* q = &m_rgba[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
-            q[0] = p.r;
-            q[1] = p.g;
-            q[2] = p.b;
-            q[3] = p.a;
+    pixels.width = image.getWidth();
+    pixels.height = image.getHeight();
+    pixels.format = image.getPixelFormat();
+    pixels.hasAlpha = image.hasAlpha();
+    const size_t count = size_t(pixels.width) * size_t(pixels.height);
+    pixels.rgba.resize(count * 4);
+    const uint8_t* from = image.getData();
+    uint8_t* to = pixels.rgba.data();
+    if (pixels.format == PixelFormat::RGBA8888) {
+        std::memcpy(to, from, pixels.rgba.size());
+    } else if (pixels.format == PixelFormat::RGB888) {
+        // Every JPEG: the screen backgrounds, on the start's path, so no per-pixel dispatch.
+        for (size_t i = 0; i < count; ++i, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    } else {
+        for (int y = 0; y < pixels.height; ++y) {
+            for (int x = 0; x < pixels.width; ++x, to += 4) {
+                const Image::Rgba p = image.getPixel(x, y);
+                to[0] = p.r;
+                to[1] = p.g;
+                to[2] = p.b;
+                to[3] = p.a;
+            }
         }
     }
-    dropGpuCopy();
-    return true;
+    return pixels;
 }
 
 bool Texture::initWithPixels(Pixels pixels) {

@@ -49,6 +49,9 @@ public:
     [[nodiscard]] Pixels copyPixels() const { return {m_width, m_height, m_format, m_hasAlpha, m_rgba}; }
     /// False when `pixels` holds none or fewer than its size needs.
     bool initWithPixels(Pixels pixels);
+    /// The pixels a texture of `image` holds (RGBA, whatever the image's format); any thread, so that a
+    /// worker converts along with the decode. Empty for an image without pixels.
+    [[nodiscard]] static Pixels pixelsOf(const Image& image);
 
     // For backends.
     [[nodiscard]] const std::vector<uint8_t>& getRgba() const { return m_rgba; }

@@ -10,6 +10,7 @@
 #include "engine/render/detail/Adopt.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 #include <sys/stat.h>
@@ -60,6 +61,48 @@ Texture* TextureCache::addImage(const Image* image, const std::string& key) {
     }
     m_textures.insert(key, texture.get());
     return texture.get();
+}
+
+std::vector<Texture*> TextureCache::addImages(const std::vector<std::string>& paths) {
+    // At most this many decodes at a time; a skin or a screen has a handful of files.
+    constexpr size_t kAtOnce = 8;
+    std::vector<std::string> keys; // of the files to decode, once each
+    for (const std::string& path : paths) {
+        std::string key = keyFor(path);
+        if (!key.empty() && m_textures.at(key) == nullptr && fromKept(key) == nullptr &&
+            std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(std::move(key));
+        }
+    }
+    std::vector<std::string> failed;
+    for (size_t first = 0; first < keys.size(); first += kAtOnce) {
+        const size_t last = std::min(keys.size(), first + kAtOnce);
+        std::vector<std::future<Texture::Pixels>> decodes;
+        for (size_t i = first; i < last; ++i) {
+            decodes.push_back(std::async(std::launch::async, [key = keys[i]] {
+                Image image;
+                return image.initWithImageFile(key) ? Texture::pixelsOf(image) : Texture::Pixels{};
+            }));
+        }
+        for (size_t i = first; i < last; ++i) {
+            Texture::Pixels pixels = decodes[i - first].get();
+            RefPtr<Texture> texture = detail::adopt(new Texture());
+            // An empty result is a decode that failed and logged why.
+            if (!pixels.rgba.empty() && texture->initWithPixels(std::move(pixels))) {
+                m_textures.insert(keys[i], texture.get());
+            } else {
+                failed.push_back(keys[i]);
+            }
+        }
+    }
+    std::vector<Texture*> textures;
+    textures.reserve(paths.size());
+    for (const std::string& path : paths) {
+        const std::string key = keyFor(path);
+        const bool decodeFailed = std::find(failed.begin(), failed.end(), key) != failed.end();
+        textures.push_back(decodeFailed ? nullptr : addImage(path));
+    }
+    return textures;
 }
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> callback) {

@@ -28,6 +28,10 @@ public:
     Texture* addImage(const std::string& path);
     /// Makes a texture of `image` under `key`, replacing nothing: an existing texture of the key wins.
     Texture* addImage(const Image* image, const std::string& key);
+    /// addImage for several files at once, for a screen's worth of large pictures: the files not cached
+    /// yet decode side by side on threads of their own, and everything is cached when this returns. The
+    /// textures come in the order of `paths`, null where addImage would give null.
+    std::vector<Texture*> addImages(const std::vector<std::string>& paths);
     /// Decodes on a worker; `callback` runs on the main thread with the texture, or null when the file
     /// does not load. A cached texture is still handed over on the next main-thread drain, never inline.
     void addImageAsync(const std::string& path, std::function<void(Texture*)> callback);

@@ -1,4 +1,5 @@
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 #include "RenderFixtures.h"
 
@@ -109,6 +110,41 @@ TEST_F(ImageTest, NarrowFormatsExpandToRgba) {
         EXPECT_EQ(got.g, c.want.g);
         EXPECT_EQ(got.b, c.want.b);
         EXPECT_EQ(got.a, c.want.a);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A texture keeps what the image holds, pixel for pixel, whatever path converts its format.
+TEST_F(ImageTest, TextureHoldsTheImagesPixelsInEveryFormat) {
+    const engine::PixelFormat kFormats[] = {engine::PixelFormat::RGBA8888, engine::PixelFormat::RGB888,
+                                            engine::PixelFormat::RGB565, engine::PixelFormat::AI88};
+    const int width = 3;
+    const int height = 2;
+    for (engine::PixelFormat format : kFormats) {
+        SCOPED_TRACE(static_cast<int>(format));
+        std::vector<uint8_t> bytes(size_t(width * height * engine::bytesPerPixel(format)));
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<uint8_t>(17 + 23 * i);
+        }
+        engine::Image image;
+        ASSERT_TRUE(image.initWithRawData(bytes.data(), bytes.size(), width, height, format));
+        engine::Texture texture;
+        ASSERT_TRUE(texture.initWithImage(&image));
+        const std::vector<uint8_t>& rgba = texture.getRgba();
+        ASSERT_EQ(rgba.size(), size_t(width * height * 4));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgba want = image.getPixel(x, y);
+                const uint8_t* got = &rgba[size_t((y * width + x) * 4)];
+                EXPECT_EQ(got[0], want.r) << x << "," << y;
+                EXPECT_EQ(got[1], want.g) << x << "," << y;
+                EXPECT_EQ(got[2], want.b) << x << "," << y;
+                EXPECT_EQ(got[3], want.a) << x << "," << y;
+            }
+        }
     }
 }
 

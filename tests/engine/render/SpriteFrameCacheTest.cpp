@@ -96,6 +96,32 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsTheOthers) {
     EXPECT_FALSE(cache.isSpriteFramesWithFileLoaded("atlas.plist"));
 }
 
+// What the side-by-side decode of a skin fetches must be the texture the sheet then loads.
+TEST_F(SpriteFrameCacheTest, TheSheetsTextureFileIsTheOneItLoads) {
+    ASSERT_TRUE(engine::FileUtils::shared().writeStringToFile("<plist><dict>", dir() + "broken.plist"));
+    const std::string unnamed = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>)" + std::string(kFrames) + R"(</dict></dict></plist>)";
+    ASSERT_TRUE(engine::FileUtils::shared().writeStringToFile(unnamed, dir() + "unnamed.plist"));
+    struct Case {
+        const char* plist;
+        std::string texture;
+    };
+    const Case kCases[] = {
+        {"atlas.plist", dir() + "atlas.png"},
+        {"unnamed.plist", dir() + "unnamed.png"},
+        {"broken.plist", ""},
+        {"missing.plist", ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.plist);
+        EXPECT_EQ(engine::SpriteFrameCache::textureFileOfSheet(c.plist), c.texture);
+    }
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("atlas.plist"));
+    EXPECT_EQ(cache.getSpriteFrameByName("plain.png")->getTexture(),
+              engine::TextureCache::shared().getTextureForKey(dir() + "atlas.png"));
+    cache.removeSpriteFramesFromFile("atlas.plist");
+}
+
 TEST_F(SpriteFrameCacheTest, BadSheetsLoadNothing) {
     engine::testing::LogCapture log;
     ASSERT_TRUE(engine::FileUtils::shared().writeStringToFile("<plist><dict>", dir() + "broken.plist"));

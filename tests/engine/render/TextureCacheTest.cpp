@@ -101,6 +101,34 @@ TEST_F(TextureCacheTest, AddedImageIsFoundByItsKeyAndNotReplaced) {
     EXPECT_EQ(cache.getTextureForKey("cropped/bg"), nullptr);
 }
 
+// Side by side or one by one, the textures are the same; the failures are the ones addImage gives.
+TEST_F(TextureCacheTest, SeveralFilesAddedAtOnceGiveWhatAddingEachGives) {
+    ASSERT_TRUE(writePng(file("b.png"), 8, 4, [](int, int) { return kBlue; }));
+    ASSERT_TRUE(writeJpeg(file("c.jpg"), 24, 8, quadrants));
+    ASSERT_TRUE(engine::FileUtils::shared().writeStringToFile("not a png", file("bad.png")));
+    engine::Texture* cached = cache.addImage("a.png");
+    ASSERT_NE(cached, nullptr);
+
+    engine::testing::LogCapture log;
+    const std::vector<engine::Texture*> got =
+        cache.addImages({"c.jpg", "a.png", "bad.png", "b.png", "nowhere.png", "b.png"});
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[1], cached);
+    EXPECT_EQ(got[2], nullptr);
+    EXPECT_EQ(got[4], nullptr);
+    ASSERT_NE(got[3], nullptr);
+    EXPECT_EQ(got[5], got[3]);
+    EXPECT_EQ(cache.getTextureForKey("b.png"), got[3]);
+    EXPECT_TRUE(log.contains("bad.png"));
+    EXPECT_TRUE(log.contains("nowhere.png"));
+
+    const std::vector<uint8_t> sideBySide[] = {got[0]->getRgba(), got[3]->getRgba()};
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("c.jpg")->getRgba(), sideBySide[0]);
+    EXPECT_EQ(cache.addImage("b.png")->getRgba(), sideBySide[1]);
+    cache.removeAllTextures();
+}
+
 TEST_F(TextureCacheTest, AsyncAddCompletesOnTheMainThread) {
     engine::testing::LogCapture log;
     std::vector<engine::RefPtr<engine::Texture>> results;
