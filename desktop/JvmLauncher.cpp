@@ -2,22 +2,30 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/jni/JvmHost.h"
 
 #include "bridge/JavaCallbacks.h"
 
 namespace desktop {
 
-bool startJavaSide(const std::string& configPath) {
+PendingJavaSide beginJavaSide(const std::string& configPath) {
+    // Paths are resolved here, on the main thread: FileUtils is not for other threads.
     engine::FileUtils& files = engine::FileUtils::shared();
-    const std::string config = configPath.empty() ? files.fullPathForFilename("desktop/maple.json") : configPath;
-    if (config.empty()) engine::logAt(engine::LogLevel::Warning, "tessera-desktop: no Java side configuration found");
-    engine::JvmConfig jvm;
-    jvm.classPath = {TESSERA_MAPLE_JAR};
-    jvm.options = {"-Dmaple.config=" + config, "-Dmaple.resourceRoot=" + files.fullPathForFilename(".")};
-    jvm.nativeClasses = javaCallbackClasses();
-    if (!engine::JvmHost::start(jvm)) return false;
-    engine::log("tessera-desktop: Java side started (%s)", config.c_str());
+    PendingJavaSide pending;
+    pending.configPath = configPath.empty() ? files.fullPathForFilename("desktop/maple.json") : configPath;
+    if (pending.configPath.empty()) {
+        engine::logAt(engine::LogLevel::Warning, "tessera-desktop: no Java side configuration found");
+    }
+    pending.config.classPath = {TESSERA_MAPLE_JAR};
+    pending.config.options = {"-Dmaple.config=" + pending.configPath,
+                              "-Dmaple.resourceRoot=" + files.fullPathForFilename(".")};
+    pending.config.nativeClasses = javaCallbackClasses();
+    pending.made = std::async(std::launch::async, [config = pending.config] { return engine::JvmHost::create(config); });
+    return pending;
+}
+
+bool finishJavaSide(PendingJavaSide& pending) {
+    if (!pending.made.valid() || !pending.made.get() || !engine::JvmHost::finishStart()) return false;
+    engine::log("tessera-desktop: Java side started (%s)", pending.configPath.c_str());
     return true;
 }
 

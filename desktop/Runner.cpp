@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -211,6 +212,11 @@ int run(const Options& options) {
         // The fonts copied from the system's font packages at build time.
         engine::FileUtils::shared().addSearchPath(TESSERA_BUILD_RESOURCE_DIR "/");
     }
+    // The VM is made while the window opens; the library entry waits for both.
+    std::optional<PendingJavaSide> javaSide;
+    if (options.jvm) {
+        javaSide = beginJavaSide(options.javaConfig);
+    }
     engine::WindowConfig config;
     config.title = GameApplication::kViewName;
     config.width = options.width;
@@ -231,8 +237,8 @@ int run(const Options& options) {
     window->attachToDirector();
     report.stamp("window and GL context");
     // The library entry: the VM's load of the library runs the start hook; without a VM the runner does.
-    if (options.jvm) {
-        if (!startJavaSide(options.javaConfig)) {
+    if (javaSide) {
+        if (!finishJavaSide(*javaSide)) {
             engine::logAt(engine::LogLevel::Error,
                           "tessera-desktop: the Java side did not start (--no-jvm runs without it)");
             return 1;

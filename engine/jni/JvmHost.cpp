@@ -39,13 +39,7 @@ std::string mangle(const std::string& text) {
     return out;
 }
 
-} // namespace
-
-std::string JvmHost::jniSymbolName(const std::string& classPath, const std::string& method) {
-    return "Java_" + mangle(classPath) + "_" + mangle(method);
-}
-
-bool JvmHost::start(const JvmConfig& config) {
+bool createVm(const JvmConfig& config, bool detach) {
     std::lock_guard lock(g_startMutex);
     if (g_started) {
         logAt(LogLevel::Error, "JvmHost: a JVM already runs in this process; a process can start one only once");
@@ -79,9 +73,40 @@ bool JvmHost::start(const JvmConfig& config) {
         return false;
     }
     JniHelper::setJavaVM(vm);
+    // Registering loads and initialises the Java side's classes: most of a start after the VM itself.
     for (const std::string& cls : config.nativeClasses) {
-        if (registerExportedNatives(cls) < 0) logAt(LogLevel::Warning, "JvmHost: no natives for %s", cls.c_str());
+        if (JvmHost::registerExportedNatives(cls) < 0) {
+            logAt(LogLevel::Warning, "JvmHost: no natives for %s", cls.c_str());
+        }
     }
+    if (detach && vm->DetachCurrentThread() != JNI_OK) {
+        logAt(LogLevel::Warning, "JvmHost: the thread that made the VM could not leave it");
+    }
+    return true;
+}
+
+} // namespace
+
+std::string JvmHost::jniSymbolName(const std::string& classPath, const std::string& method) {
+    return "Java_" + mangle(classPath) + "_" + mangle(method);
+}
+
+bool JvmHost::start(const JvmConfig& config) {
+    return createVm(config, false) && finishStart();
+}
+
+bool JvmHost::create(const JvmConfig& config) {
+    return createVm(config, true);
+}
+
+bool JvmHost::finishStart() {
+    JavaVM* vm = JniHelper::getJavaVM();
+    if (vm == nullptr) {
+        logAt(LogLevel::Error, "JvmHost: no VM to finish starting; create one first");
+        return false;
+    }
+    // Attaches this thread when another made the VM.
+    (void)JniHelper::getEnv();
     // As a device's VM does on loading the library; a direct call, so it is this copy's entry that runs.
     JNI_OnLoad(vm, nullptr);
     return true;

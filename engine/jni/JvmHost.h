@@ -26,6 +26,11 @@ class JvmHost {
 public:
     /// False (and logged why) when the VM cannot be created or one already runs.
     [[nodiscard]] static bool start(const JvmConfig& config);
+    /// start() in two steps, so that the VM is made while the main thread does other work: `create` on
+    /// any thread makes the VM and registers the natives (the thread leaves the VM again), then
+    /// `finishStart` on the main thread runs the library entry. Each false (logged) as start is.
+    [[nodiscard]] static bool create(const JvmConfig& config);
+    [[nodiscard]] static bool finishStart();
     [[nodiscard]] static bool isRunning();
 
     /// Registers each native method the class declares for which the process exports the function of its
