@@ -6,16 +6,13 @@
 #include "engine/io/FileUtils.h"
 
 #include "analytics/DataRef.h"
+#include "tests/support/Relaunch.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace exptest {
 namespace {
@@ -27,19 +24,7 @@ const char* relaunchDir() {
 }
 
 int runChild(const std::string& filter, const std::string& dir) {
-    setenv(kDirVariable, dir.c_str(), 1);
-    std::string exe = "/proc/self/exe";
-    std::string arg = "--gtest_filter=" + filter;
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv(kDirVariable);
-    if (spawned != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runThisBinary(filter, {{kDirVariable, dir}});
 }
 
 TEST(ExperimentScenario, LevelsZeroToTwelveAcrossARelaunch) {

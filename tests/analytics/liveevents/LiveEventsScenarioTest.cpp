@@ -3,12 +3,9 @@
 #include "LiveEventsFixture.h"
 
 #include "analytics/QuantileManager.h"
+#include "tests/support/Relaunch.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace liveevents {
 namespace {
@@ -41,21 +38,8 @@ public:
 const json kBuckets = json::array({{{"mean", 100}, {"n", 50}}, {{"mean", 200}, {"n", 30}}, {{"mean", 400}, {"n", 20}}});
 
 int runChild(const std::string& filter, const std::string& dir, const std::string& baseUrl) {
-    setenv("TESSERA_LIVEEVENTS_RELAUNCH_DIR", dir.c_str(), 1);
-    setenv("TESSERA_LIVEEVENTS_RELAUNCH_URL", baseUrl.c_str(), 1);
-    std::string exe = "/proc/self/exe";
-    std::string arg = "--gtest_filter=" + filter;
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv("TESSERA_LIVEEVENTS_RELAUNCH_DIR");
-    unsetenv("TESSERA_LIVEEVENTS_RELAUNCH_URL");
-    if (spawned != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runThisBinary(
+        filter, {{"TESSERA_LIVEEVENTS_RELAUNCH_DIR", dir}, {"TESSERA_LIVEEVENTS_RELAUNCH_URL", baseUrl}});
 }
 
 // Ends the child without the exit-time work, so only what reached the disk counts.

@@ -15,36 +15,19 @@
 #include "economy/SkinCard.h"
 #include "economy/SkinListDialog.h"
 #include "economy/SkinManager.h"
+#include "tests/support/Relaunch.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 const char* const kRelaunchDir = "TESSERA_SKIN_RELAUNCH_DIR";
 
 int runChild(const std::string& filter, const std::string& dir) {
-    setenv(kRelaunchDir, dir.c_str(), 1);
-    std::string exe = "/proc/self/exe";
-    std::string arg = "--gtest_filter=" + filter;
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    // The other process reads the files: what this one wrote behind goes to disk first.
-    (void)engine::WriteBehind::flushAll();
-    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv(kRelaunchDir);
-    if (spawned != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runThisBinary(filter, {{kRelaunchDir, dir}});
 }
 
 class PlainPage : public tessera::StatefulScene {

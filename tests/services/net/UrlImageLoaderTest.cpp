@@ -14,6 +14,7 @@
 #include "framework/util/Md5.h"
 #include "services/net/FileCache.h"
 #include "services/net/UrlSprite.h"
+#include "tests/support/Relaunch.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,8 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -279,20 +276,8 @@ const char* relaunchDir() {
 }
 
 int runChild(const std::string& test, const std::string& folder, const std::string& url) {
-    setenv("TESSERA_IMAGE_RELAUNCH_DIR", folder.c_str(), 1);
-    setenv("TESSERA_IMAGE_RELAUNCH_URL", url.c_str(), 1);
-    std::string exe = "/proc/self/exe";
-    std::string filter = "--gtest_filter=UrlImageRelaunch." + test;
-    char* argv[] = {exe.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
-    unsetenv("TESSERA_IMAGE_RELAUNCH_DIR");
-    unsetenv("TESSERA_IMAGE_RELAUNCH_URL");
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runThisBinary("UrlImageRelaunch." + test,
+                                      {{"TESSERA_IMAGE_RELAUNCH_DIR", folder}, {"TESSERA_IMAGE_RELAUNCH_URL", url}});
 }
 
 TEST_F(UrlImageLoaderTest, ARestartShowsTheCachedPictureWithNoRequest) {
