@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace engine::testing {
 namespace {
@@ -521,38 +522,47 @@ std::vector<FrameFinding> FrameInspector::uncovered(Color3B clear) {
     return out;
 }
 
-std::vector<FrameFinding> FrameInspector::meeting(const std::vector<Node*>& nodes, const Rect& area,
-                                                  const std::string& check) {
+namespace {
+
+// A finding for each shown node whose world box `finding` speaks of.
+template <typename Finding>
+std::vector<FrameFinding> findingsOfShown(const std::vector<Node*>& nodes, Finding finding) {
     std::vector<FrameFinding> out;
     for (Node* node : nodes) {
-        if (node == nullptr || !isShown(node)) {
+        if (node == nullptr || !FrameInspector::isShown(node)) {
             continue;
         }
-        const Rect box = worldBox(node);
-        const Rect meet = box.intersection(area);
-        if (box.intersectsRect(area) && meet.size.width > kSlack && meet.size.height > kSlack) {
-            auto* label = dynamic_cast<Label*>(node);
-            out.push_back({check, describe(node), label != nullptr ? label->getString() : "",
-                           boxText(box) + " meets " + boxText(area)});
+        if (std::optional<FrameFinding> found = finding(node, FrameInspector::worldBox(node))) {
+            out.push_back(std::move(*found));
         }
     }
     return out;
 }
 
+} // namespace
+
+std::vector<FrameFinding> FrameInspector::meeting(const std::vector<Node*>& nodes, const Rect& area,
+                                                  const std::string& check) {
+    return findingsOfShown(nodes, [&](Node* node, const Rect& box) -> std::optional<FrameFinding> {
+        const Rect meet = box.intersection(area);
+        if (!box.intersectsRect(area) || meet.size.width <= kSlack || meet.size.height <= kSlack) {
+            return std::nullopt;
+        }
+        auto* label = dynamic_cast<Label*>(node);
+        return FrameFinding{check, describe(node), label != nullptr ? label->getString() : "",
+                            boxText(box) + " meets " + boxText(area)};
+    });
+}
+
 std::vector<FrameFinding> FrameInspector::outside(const std::vector<Node*>& nodes, const Rect& area,
                                                   const std::string& check) {
-    std::vector<FrameFinding> out;
-    for (Node* node : nodes) {
-        if (node == nullptr || !isShown(node)) {
-            continue;
+    return findingsOfShown(nodes, [&](Node* node, const Rect& box) -> std::optional<FrameFinding> {
+        if (box.getMinX() >= area.getMinX() - 0.5f && box.getMaxX() <= area.getMaxX() + 0.5f &&
+            box.getMinY() >= area.getMinY() - 0.5f && box.getMaxY() <= area.getMaxY() + 0.5f) {
+            return std::nullopt;
         }
-        const Rect box = worldBox(node);
-        if (box.getMinX() < area.getMinX() - 0.5f || box.getMaxX() > area.getMaxX() + 0.5f ||
-            box.getMinY() < area.getMinY() - 0.5f || box.getMaxY() > area.getMaxY() + 0.5f) {
-            out.push_back({check, describe(node), "", boxText(box) + " leaves " + boxText(area)});
-        }
-    }
-    return out;
+        return FrameFinding{check, describe(node), "", boxText(box) + " leaves " + boxText(area)};
+    });
 }
 
 } // namespace engine::testing
